@@ -274,14 +274,9 @@ void FrmZV::asetakortit()
     paircount = 0;
     Lbltime4.setCaption(numberText(minutesleft));
     Lbltime5.setCaption(numberText(secondsleft));
-    Lbltime1.setVisible(true);
-    Lbltime2.setVisible(true);
-    Lbltime3.setVisible(true);
-    Lbltime4.setVisible(true);
-    Lbltime5.setVisible(true);
+    setClockLabelsVisible(true);
     Lblpairs2.setCaption(numberText(paircount));
-    Lblpairs1.setVisible(true);
-    Lblpairs2.setVisible(true);
+    setPairsLabelsVisible(true);
     Tmr2.setEnabled(true);
     Cmdquit.setVisible(true);
 }
@@ -427,8 +422,7 @@ void FrmZV::tarkistus2()
         Tmr2.setEnabled(false);
         Cmdnew.setVisible(true);
         Cmdquit.setVisible(false);
-        for (loopindex = 0; loopindex <= lastCard; ++loopindex)
-            Piccardtausta[loopindex].setEnabled(false);
+        disableBacks();
         hiscoreUpdate();
     }
     if (secondsleft == 0 && minutesleft == 0) {
@@ -436,15 +430,16 @@ void FrmZV::tarkistus2()
         Cmdnew.setVisible(true);
         Cmdquit.setVisible(false);
         Lbltimesup.setVisible(true);
-        Lbltime1.setVisible(false);
-        Lbltime2.setVisible(false);
-        Lbltime3.setVisible(false);
-        Lbltime4.setVisible(false);
-        Lbltime5.setVisible(false);
-        for (loopindex = 0; loopindex <= lastCard; ++loopindex)
-            Piccardtausta[loopindex].setEnabled(false);
+        setClockLabelsVisible(false);
+        disableBacks();
         hiscoreUpdate();
     }
+}
+
+void FrmZV::disableBacks()
+{
+    for (loopindex = 0; loopindex <= lastCard; ++loopindex)
+        Piccardtausta[loopindex].setEnabled(false);
 }
 
 // Strictly greater: an equal score changes nothing.
@@ -458,6 +453,22 @@ void FrmZV::hiscoreUpdate()
     }
 }
 
+// The clock labels, and the pairs labels, are always shown and hidden together, in this order.
+void FrmZV::setClockLabelsVisible(bool visible)
+{
+    Lbltime1.setVisible(visible);
+    Lbltime2.setVisible(visible);
+    Lbltime3.setVisible(visible);
+    Lbltime4.setVisible(visible);
+    Lbltime5.setVisible(visible);
+}
+
+void FrmZV::setPairsLabelsVisible(bool visible)
+{
+    Lblpairs1.setVisible(visible);
+    Lblpairs2.setVisible(visible);
+}
+
 // ---- Back to the title screen ----
 
 // Stops no timer and hides no face box: a turn-back or blink under way runs on over the title screen.
@@ -468,13 +479,8 @@ void FrmZV::Cmdnew_Click()
     Cmdnew.setVisible(false);
     Lbltimesup.setVisible(false);
     titleLayout();
-    Lbltime1.setVisible(false);
-    Lbltime2.setVisible(false);
-    Lbltime3.setVisible(false);
-    Lbltime4.setVisible(false);
-    Lbltime5.setVisible(false);
-    Lblpairs1.setVisible(false);
-    Lblpairs2.setVisible(false);
+    setClockLabelsVisible(false);
+    setPairsLabelsVisible(false);
     Cmdstart.setVisible(true);
 }
 
@@ -489,13 +495,8 @@ void FrmZV::Cmdquit_Click()
     Tmr6.setEnabled(false);
     Tmr7.setEnabled(false);
     Tmr8.setEnabled(false);
-    Lbltime1.setVisible(false);
-    Lbltime2.setVisible(false);
-    Lbltime3.setVisible(false);
-    Lbltime4.setVisible(false);
-    Lbltime5.setVisible(false);
-    Lblpairs1.setVisible(false);
-    Lblpairs2.setVisible(false);
+    setClockLabelsVisible(false);
+    setPairsLabelsVisible(false);
     facesup = 0;
     for (loopindex = 0; loopindex <= lastCard; ++loopindex) {
         Piccardkuva[loopindex].setVisible(false);

@@ -91,6 +91,9 @@ private:
     void tarkistus2();    // ends the game at a clear or a time-out
     void titleLayout();
     void hiscoreUpdate();
+    void disableBacks();
+    void setClockLabelsVisible(bool visible);
+    void setPairsLabelsVisible(bool visible);
     void bindEvents();
 
     RandomSource& m_random;
