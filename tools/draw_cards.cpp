@@ -314,7 +314,7 @@ Card spade()
     Card c;
     // 37 by 40: columns 9 to 45, rows 8 to 47. The blade takes rows 8 to 36.
     Mask m = lobedShape(27.5, 9.5, 9.0, {mid, 8.0});
-    // The stem flares a little where it leaves the blade, so it reads as one piece with it.
+    // The thin stem flares just above the block, so stem and block read as one foot.
     m |= cover(polygon({{mid - 1.5, 30}, {mid + 1.5, 30}, {mid + 1.5, 38}, {mid + 3.5, 41},
                         {mid - 3.5, 41}, {mid - 1.5, 38}}));
     m |= box(23, 41, 31, 47);
@@ -325,8 +325,8 @@ Card spade()
 Card club()
 {
     Card c;
-    // 31 by 39: columns 12 to 42, rows 8 to 46. Leaves overlap by a pixel so the notches show
-    // between them without leaving gaps.
+    // 31 by 39: columns 12 to 42, rows 8 to 46. The leaves overlap a little, so the notches
+    // show between them without leaving gaps.
     const double r = 7.5;
     const Pt top{mid, 15.5}, left{mid - 8.0, 25.5}, right{mid + 8.0, 25.5};
     Mask m = cover(disc(top.x, top.y, r)) | cover(disc(left.x, left.y, r)) | cover(disc(right.x, right.y, r));
@@ -466,9 +466,9 @@ void cartoonHead(Card& c)
 void openEye(Card& c, double x)
 {
     c.paintOutlined(cover(ellipse(x, eyeY, 4.0, 5.2)), white, black);
-    // Pupils look a little down and inward, which gives the faces a friendly focus.
-    c.paint(box(static_cast<int>(x) - 1 + (x < mid ? 1 : 0), 21, static_cast<int>(x) + (x < mid ? 1 : 0), 24),
-            black);
+    // Pupils 2 by 4 look a little down and inward, which gives the faces a friendly focus.
+    const int pupil = static_cast<int>(x) - (x < mid ? 0 : 1);
+    c.paint(box(pupil, 21, pupil + 1, 24), black);
 }
 
 Mask smileArc()
@@ -511,7 +511,7 @@ Card cartoon(int kind)
         break;
     }
     case 24: {
-        Mask frown = cover(disc(mid, 47.0, 12.6)) - cover(disc(mid, 47.0, 10.4));
+        const Mask frown = cover(disc(mid, 47.0, 12.6)) - cover(disc(mid, 47.0, 10.4));
         c.paint(frown & box(0, 0, cardSize - 1, 40), black);
         break;
     }
@@ -662,11 +662,14 @@ Card noEntry()
     return c;
 }
 
-// Octagon 47 across: |dx| and |dy| up to h, |dx| + |dy| up to k; shrunk by d on every side.
+// A regular octagon 47 across, shrunk by d on every side: |dx| and |dy| up to h, and
+// |dx| + |dy| up to k, which cuts each corner of the square along a diagonal.
 Region octagon(double d)
 {
-    const double h = 23.5 - d;
-    const double k = 23.5 + 23.5 - 13.8 - d * std::numbers::sqrt2;
+    const double half = 23.5;
+    const double cut = 2 * half / (2 + std::numbers::sqrt2);   // what a regular octagon cuts off
+    const double h = half - d;
+    const double k = 2 * half - cut - d * std::numbers::sqrt2;
     return [=](double x, double y) {
         const double ax = std::abs(x - mid), ay = std::abs(y - mid);
         return ax <= h && ay <= h && ax + ay <= k;
@@ -763,8 +766,9 @@ bool corner(int col, int row)
 Card gem(const Shades& s, bool grey)
 {
     Card c;
-    // Grid lines of a 47 pixel square from 4 to 50: cells 10, 11, 11 and 10 pixels inside.
-    constexpr std::array<int, 5> lines = {4, 15, 27, 39, 50};
+    // A 47 pixel square from 4 to 50, ruled every 11 pixels into 4 by 4 square cells 10 pixels
+    // inside; its edge is two lines thick so that the pale facets stand apart from the field.
+    constexpr std::array<int, 5> lines = {5, 16, 27, 38, 49};
     auto cellOf = [&](int v) {
         for (int i = 0; i < 4; ++i)
             if (v > lines[static_cast<size_t>(i)] && v < lines[static_cast<size_t>(i) + 1])
@@ -775,17 +779,18 @@ Card gem(const Shades& s, bool grey)
     const Rgb deep = grey ? midGrey : s[5];
     for (int y = 4; y <= 50; ++y)
         for (int x = 4; x <= 50; ++x) {
-            // Corners are cut along the outer diagonal of each corner cell.
+            // Corners are cut along the outer diagonal of each corner cell, two pixels thick
+            // like the edge.
             const int ax = std::min(x - 4, 50 - x), ay = std::min(y - 4, 50 - y);
-            if (ax + ay < 11)
+            if (ax + ay < 12)
                 continue;
             const int col = cellOf(x), row = cellOf(y);
-            if (ax + ay == 11 || col < 0 || row < 0) {
+            if (ax + ay <= 13 || col < 0 || row < 0) {
                 c.set(x, y, midGrey);
                 continue;
             }
             const int x0 = lines[static_cast<size_t>(col)], y0 = lines[static_cast<size_t>(row)];
-            const int n = lines[static_cast<size_t>(col) + 1] - x0;   // cell size with one line
+            const int n = lines[static_cast<size_t>(col) + 1] - x0;   // the cell with one of its lines
             const int u = x - x0, v = y - y0;                           // 1 .. n-1 inside
             const bool middle = (col == 1 || col == 2) && (row == 1 || row == 2);
             Rgb colour{};
