@@ -4,8 +4,9 @@
 //     build/tools/draw_cards --output-dir assets
 //
 // Every shape is rasterised here by testing pixel centres, and every file format is written
-// byte by byte, so the output depends on this file alone and is the same on every machine.
-// Qt is used only for the contact sheet, which is a picture for people to look at.
+// byte by byte, so the output depends on this file alone: no fonts, image codecs or
+// compression libraries of the machine come into it.
+// Qt paints nothing but the contact sheet, which is a picture for people to look at.
 
 #include <QDir>
 #include <QFile>
