@@ -4,6 +4,9 @@
 #include "qt/card_table.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -51,7 +54,17 @@ QLabel* makeLabel(const toolkit::ControlRow& row, QWidget* parent)
     palette.setColor(QPalette::Window, colourOf(row.back, palette));
     palette.setColor(QPalette::WindowText, colourOf(row.text, palette));
     label->setPalette(palette);
-    label->setFont(labelFont(row.font));
+    const QFont font = labelFont(row.font);
+    label->setFont(font);
+    // The layout was drawn for Arial Black, whose tall ascent puts the text well below a label's top edge (the
+    // title label even starts above the window). A stand-in face with a shorter ascent would cut the title's
+    // tops off, so its text is lowered to the baseline Arial Black would have.
+    const QString wanted = QString::fromUtf8(row.font.face.data(), static_cast<qsizetype>(row.font.face.size()));
+    if (font.family() != wanted) {
+        constexpr double arialBlackAscent = 2254.0 / 2048.0;  // of the em
+        const int lower = static_cast<int>(std::lround(arialBlackAscent * font.pixelSize())) - QFontMetrics(font).ascent();
+        label->setContentsMargins(0, std::max(lower, 0), 0, 0);
+    }
     const Qt::Alignment across = row.alignment == toolkit::Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
     label->setAlignment(across | Qt::AlignTop);
     label->setGeometry(pixelRect(row.rect));
