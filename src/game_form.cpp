@@ -246,9 +246,10 @@ void FrmZV::Cmdstop_Click()
         slottaken[static_cast<size_t>(loopindex)] = 0;
     }
     for (loopindex = 0; loopindex <= lastCard; ++loopindex) {
-        // Every draw takes the next value of the sequence, a rejected one too.
+        // Every draw takes the next value of the sequence, a rejected one too. The product is taken in double
+        // precision, where it is exact: in single precision a value just below k/112 can round up into slot k.
         do {
-            randomslot = std::floor(static_cast<float>(cardCount) * m_random.draw());
+            randomslot = static_cast<float>(std::floor(static_cast<double>(cardCount) * static_cast<double>(m_random.draw())));
         } while (slottaken[static_cast<size_t>(randomslot)] == 1);
         const auto slot = static_cast<int16_t>(randomslot);
         slottaken[static_cast<size_t>(slot)] = 1;
