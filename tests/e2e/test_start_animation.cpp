@@ -1,0 +1,275 @@
+// From "&Start" to the dealt game: the turn-down, the gathering, the shaking and "&Stop shaking", timed from the screen.
+#include "game_test.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+using StartAnimation = GameTest;
+using Shaking = GameTest;
+using Deal = GameTest;
+
+// How many slots from slot 0 on show `look`, and whether every slot after them shows `rest`: a prefix.
+struct Prefix {
+    int length = 0;
+    bool clean = true;
+    int firstStray = -1;
+};
+
+template <typename LookAt>
+Prefix prefixOf(Look look, Look rest, LookAt lookAt)
+{
+    Prefix p;
+    while (p.length < layout::slotCount && lookAt(p.length) == look)
+        ++p.length;
+    for (int s = p.length; s < layout::slotCount; ++s)
+        if (lookAt(s) != rest) {
+            p.clean = false;
+            p.firstStray = s;
+            break;
+        }
+    return p;
+}
+
+class StartButton : public GameTest, public ::testing::WithParamInterface<Press> {};
+
+TEST_P(StartButton, StartsTheTurnDownOnceAndTheStopShakingKeyDeals)
+{
+    const Press how = GetParam();
+    const Image title = settledWindow();
+    const auto turned = [&](const Image& img) {
+        return prefixOf(Look::Back, Look::Face, [&](int s) { return viewOf(img, layout::slot(s)).look; });
+    };
+    const auto pressed = Clock::now();
+    pressStart(how);
+    ASSERT_TRUE(GameSession::waitUntil([&] { return turned(game().grabWindow()).length >= 1; }, Millis(3000)))
+        << "slot 0 never turned face down";
+    std::printf("[ measured ] %s on \"&Start\": first card face down after %.3f s\n", describe(how).c_str(),
+                secondsSince(pressed));
+    EXPECT_TRUE(game().grab(layout::startButton.rect).allOf(layout::startButton.rect, black))
+        << "\"&Start\" still shown after it was pressed";
+
+    // Pressed again half way: the button is hidden, so neither the mouse nor the key reaches it, and the
+    // turn-down goes straight on instead of starting over.
+    ASSERT_TRUE(GameSession::waitUntil([&] { return turned(game().grabWindow()).length >= 40; }, Millis(3000)));
+    const int before = turned(game().grabWindow()).length;
+    pressStart(how);
+    const bool goesOn = GameSession::waitUntil(
+        [&] {
+            const Prefix p = turned(game().grabWindow());
+            return p.clean && p.length >= before + 5;
+        },
+        Millis(600));
+    EXPECT_TRUE(goesOn) << "the turn-down stalled after a second press of the hidden \"&Start\" at slot " << before;
+    // "&Stop shaking" shares the key, but it is hidden until the shaking: the key must not deal early.
+    EXPECT_FALSE(dealtGrid(game().grabWindow()));
+
+    ASSERT_NO_FATAL_FAILURE(waitForShaking());
+    pressStopShaking(how);
+    EXPECT_TRUE(waitForDealtGrid(Millis(3000))) << dealtGrid(game().grabWindow()).message();
+    EXPECT_FALSE(title == game().grabWindow());
+}
+
+INSTANTIATE_TEST_SUITE_P(ByMouseAndKey, StartButton, ::testing::Values(Press::Click, Press::Keyboard),
+                         pressName);
+
+TEST_F(StartAnimation, TurnsTheCardsDownInSlotOrderThenGathersThemFromSlot111DownToThePile)
+{
+    const Image title = settledWindow();
+    const Image back = art().backBox();
+    std::vector<double> turnedAt(layout::slotCount, -1), gatheredAt(layout::slotCount, -1);
+    double stopShownAt = -1;
+    int polls = 0;
+
+    const auto pressed = Clock::now();
+    pressStart(Press::Click);
+
+    // The turn-down: each slot shows its title picture or a back, never anything else, and the backs
+    // always form a run from slot 0.
+    int turned = 0;
+    while (turned < layout::slotCount && secondsSince(pressed) < 10) {
+        const Image img = game().grabWindow();
+        const double t = secondsSince(pressed);
+        ++polls;
+        const Prefix p = prefixOf(Look::Back, Look::Face, [&](int s) {
+            const Rect box = layout::slot(s);
+            if (img.shows(title.crop(box)))
+                return Look::Face;
+            return img.shows(boxAt(back, box)) ? Look::Back : Look::Other;
+        });
+        ASSERT_TRUE(p.clean) << "at " << t << " s slot " << p.firstStray
+                             << " is neither its title picture nor a back, or turned out of order, after "
+                             << p.length << " backs";
+        ASSERT_GE(p.length, turned) << "a turned card came back face up";
+        for (int s = turned; s < p.length; ++s)
+            turnedAt[static_cast<size_t>(s)] = t;
+        turned = p.length;
+    }
+    ASSERT_EQ(turned, layout::slotCount) << "the turn-down did not finish within 10 s";
+
+    // The gathering: the backs still in their slots are a run from slot 0, the others have left their
+    // slots black, and the pile shows a back from the first arrival on. The pile and, at the end,
+    // "&Stop shaking" lie over parts of some slots.
+    const std::vector<Rect> overSlots{layout::pile, layout::stopButton.rect};
+    int left = layout::slotCount;
+    while (left > 0 || stopShownAt < 0) {
+        const Image img = game().grabWindow();
+        const double t = secondsSince(pressed);
+        ++polls;
+        ASSERT_LT(t, 15) << "the gathering did not finish";
+        const Prefix p = prefixOf(Look::Back, Look::Empty,
+                                  [&](int s) { return lookOutside(img, layout::slot(s), overSlots); });
+        ASSERT_TRUE(p.clean) << "at " << t << " s slot " << p.firstStray << " shows " 
+                             << describe(lookOutside(img, layout::slot(p.firstStray), overSlots))
+                             << " with " << p.length << " backs still in their slots";
+        ASSERT_LE(p.length, left) << "a gathered back came back to its slot";
+        for (int s = p.length; s < left; ++s)
+            gatheredAt[static_cast<size_t>(s)] = t;
+        left = p.length;
+        if (left < layout::slotCount) {
+            ASSERT_TRUE(img.shows(boxAt(back, layout::pile))) << "the pile does not show a whole back at " << t << " s";
+        }
+        const bool stopShown = bool(buttonShown(img, layout::stopButton, layout::buttonGreen));
+        // It comes in the tick that brings back 0; a frame may show back 1 still in place beside it.
+        if (left > 1) {
+            ASSERT_FALSE(stopShown) << "\"&Stop shaking\" shown with " << left << " backs still in their slots";
+        }
+        if (stopShown && stopShownAt < 0)
+            stopShownAt = t;
+        if (left == 0 && stopShownAt < 0) {
+            ASSERT_LT(t - gatheredAt[0], 0.5) << "\"&Stop shaking\" did not follow the last back";
+        }
+    }
+
+    const double turnDown = turnedAt[111];
+    const double gathering = gatheredAt[0] - turnedAt[111];
+    std::printf("[ measured ] %d polls; slot 0 face down at %.3f s, slot 111 at %.3f s; slot 111 gathered at %.3f s, "
+                "slot 0 at %.3f s; \"&Stop shaking\" at %.3f s\n",
+                polls, turnedAt[0], turnedAt[111], gatheredAt[111], gatheredAt[0], stopShownAt);
+    // Nominally 112 ticks of 20 ms and then 112 of 10 ms; loose bounds, since exact timing is measured elsewhere.
+    EXPECT_GE(turnDown, 1.9);
+    EXPECT_LE(turnDown, 6.0);
+    EXPECT_GE(gathering, 0.9);
+    EXPECT_LE(gathering, 4.0);
+    // Slot order within a run of turned cards, and a steady pace: the first half of the grid takes about half the time.
+    const double half = turnedAt[55] / turnedAt[111];
+    EXPECT_GT(half, 0.35);
+    EXPECT_LT(half, 0.65);
+}
+
+TEST_F(Shaking, SlidesTheTopCardOutToTheLeftInSixteenPixelStepsAndBackUnderThePile)
+{
+    pressStart(Press::Click);
+    ASSERT_NO_FATAL_FAILURE(waitForShaking());
+
+    // One state a tick: the left edge of the card out of the pile, and whether it lies over the pile, which
+    // shows as the card's grey field where the pile's own black left border otherwise is.
+    struct State {
+        int left = 0;
+        bool over = false;
+        double at = 0;
+        bool operator==(const State& o) const { return left == o.left && over == o.over; }
+    };
+    const Rect band{320, 316, 180, 70};
+    const int row = layout::pile.y + 11;  // a row of the card's grey field, above its emblem
+    std::vector<State> seen;
+    const auto begin = Clock::now();
+    int polls = 0;
+    while (secondsSince(begin) < 2.5) {
+        const Image img = game().grab(band);
+        ++polls;
+        State s;
+        s.at = secondsSince(begin);
+        s.left = layout::pile.x;
+        for (int x = band.x; x < layout::pile.x; ++x)
+            if (img.at(x, row) != black) {
+                s.left = x - 2;  // past the box's border and the picture's frame
+                break;
+            }
+        s.over = img.at(layout::pile.x, row) != black;
+        // The card keeps the pile's top edge: black above it, its border, its frame, then its field.
+        if (s.left < layout::pile.x) {
+            const int x = s.left + 10;
+            ASSERT_EQ(img.at(x, layout::pile.y - 1), black) << "the card out of the pile is not at the pile's top";
+            ASSERT_EQ(img.at(x, layout::pile.y + 2), layout::backGrey) << "the card out of the pile is not at the pile's top";
+        }
+        // The right edge of the pile, which no card out of it reaches, stays as it is.
+        ASSERT_TRUE(img.shows(boxAt(art().backBox(), layout::pile).crop({466, 324, 15, 57})))
+            << "the pile moved or lost its back at " << s.at << " s";
+        if (seen.empty() || !(seen.back() == s))
+            seen.push_back(s);
+        std::this_thread::sleep_for(Millis(4));
+    }
+
+    // The cycle of eight ticks: out over the pile to the left, then back under its top card.
+    const std::vector<State> cycle{{408, true},  {392, true},  {376, true},  {360, false},
+                                   {344, false}, {360, false}, {392, false}, {408, false}};
+    std::string trace;
+    for (const State& s : seen)
+        trace += std::to_string(s.left) + (s.over ? "o " : "u ");
+    for (const State& s : seen) {
+        const bool known = s == State{layout::pile.x, false} ||
+                           std::find(cycle.begin(), cycle.end(), s) != cycle.end();
+        ASSERT_TRUE(known) << "a card stood out of the pile at left " << s.left << (s.over ? " over" : " under")
+                           << " the pile; seen: " << trace;
+    }
+    std::vector<double> starts;  // times at which a whole cycle began
+    for (size_t i = 0; i + cycle.size() <= seen.size(); ++i)
+        if (std::equal(cycle.begin(), cycle.end(), seen.begin() + static_cast<long>(i)))
+            starts.push_back(seen[i].at);
+    ASSERT_FALSE(starts.empty()) << "no whole cycle of the shaking seen; seen: " << trace;
+    std::printf("[ measured ] %d polls, %zu states, %zu whole cycles seen\n", polls, seen.size(), starts.size());
+    if (starts.size() >= 2) {
+        const double period = (starts.back() - starts.front()) / static_cast<double>(starts.size() - 1);
+        std::printf("[ measured ] shaking cycle %.3f s\n", period);
+        EXPECT_GT(period, 0.3);  // nominally eight ticks of 50 ms
+        EXPECT_LT(period, 1.0);
+    }
+}
+
+TEST_F(Deal, StopShakingLaysTheCardsFaceDownWithTheClockThePairsAndQuit)
+{
+    pressStart(Press::Click);
+    ASSERT_NO_FATAL_FAILURE(waitForShaking());
+    const Image shaking = game().grabWindow();
+    std::vector<Rect> shown{layout::stopButton.rect, {340, 324, 141, 57}};
+    for (const auto& l : layout::alwaysShownLabels)
+        shown.push_back(l.rect);
+    EXPECT_TRUE(blackOutside(shaking, shown)) << "during the shaking";
+
+    pressStopShaking(Press::Click);
+    const auto dealt = Clock::now();
+    ASSERT_TRUE(waitForDealtGrid(Millis(3000))) << dealtGrid(game().grabWindow()).message();
+    const Image img = game().grabWindow();
+    const double firstSeen = secondsSince(dealt);
+
+    // " 5" minutes and " 0" seconds; the seconds read like the pairs count, " 0", in another colour.
+    const Ink minutes = inkOf(img, layout::minutesLeft.rect, layout::clockOrange);
+    const Ink seconds = inkOf(img, layout::secondsLeft.rect, layout::clockOrange);
+    const Ink pairs = inkOf(img, layout::pairsCount.rect, layout::pairsCyan);
+    EXPECT_TRUE(sameText(seconds, pairs)) << "the seconds left and the pairs count do not both read \" 0\"";
+    EXPECT_FALSE(sameText(minutes, seconds)) << "the minutes left read like the seconds left";
+
+    // The first tick of the clock, a second after the deal, changes both numbers (to 4 and 59).
+    const bool ticked = GameSession::waitUntil(
+        [&] { return !sameText(inkOf(game().grab(layout::secondsLeft.rect), layout::secondsLeft.rect,
+                                     layout::clockOrange),
+                               seconds); },
+        Millis(3000), Millis(5));
+    const double tick = secondsSince(dealt);
+    ASSERT_TRUE(ticked) << "the clock did not count down";
+    const Image after = game().grabWindow();
+    std::printf("[ measured ] grid seen %.3f s after the press, first clock tick seen at %.3f s\n", firstSeen, tick);
+    EXPECT_GT(tick, 0.7);
+    EXPECT_LT(tick, 2.0);
+    EXPECT_FALSE(sameText(inkOf(after, layout::minutesLeft.rect, layout::clockOrange), minutes))
+        << "the minutes left did not change at the first tick";
+    EXPECT_TRUE(sameText(inkOf(after, layout::pairsCount.rect, layout::pairsCyan), pairs));
+    EXPECT_TRUE(dealtGrid(after));
+}
+
+} // namespace
+} // namespace e2e
