@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace zarvelle::qt {
 
 ButtonWidget::ButtonWidget(const QString& caption, const QColor& back, QWidget* parent)
@@ -52,27 +54,20 @@ void ButtonWidget::paintEvent(QPaintEvent*)
     painter.drawLine(1, b - 1, r - 1, b - 1);
     painter.drawLine(r - 1, 1, r - 1, b - 1);
 
-    // The caption in three runs, so that only the accelerator letter is underlined.
-    QFont plain = font();
-    QFont underlined = plain;
-    underlined.setUnderline(true);
-    const QFontMetrics metrics(plain);
-    const QString before = m_underlined >= 0 ? m_text.left(m_underlined) : m_text;
-    const QString letter = m_underlined >= 0 ? m_text.mid(m_underlined, 1) : QString();
-    const QString after = m_underlined >= 0 ? m_text.mid(m_underlined + 1) : QString();
-    const int width = metrics.horizontalAdvance(m_text);
+    // The caption in one run, so its spacing is the font's own, and a line under the accelerator letter alone.
+    const QFontMetrics metrics(font());
     const int offset = down ? 1 : 0;
-    int x = (face.width() - width) / 2 + offset;
+    const int x = (face.width() - metrics.horizontalAdvance(m_text)) / 2 + offset;
     const int baseline = (face.height() + metrics.ascent() - metrics.descent()) / 2 + offset;
     painter.setPen(palette().color(QPalette::ButtonText));
-    painter.setFont(plain);
-    painter.drawText(x, baseline, before);
-    x += metrics.horizontalAdvance(before);
-    painter.setFont(underlined);
-    painter.drawText(x, baseline, letter);
-    x += metrics.horizontalAdvance(letter);
-    painter.setFont(plain);
-    painter.drawText(x, baseline, after);
+    painter.setFont(font());
+    painter.drawText(x, baseline, m_text);
+    if (m_underlined >= 0) {
+        const int from = x + metrics.horizontalAdvance(m_text.left(m_underlined));
+        const int width = metrics.horizontalAdvance(m_text.mid(m_underlined, 1));
+        const int thickness = std::max(1, metrics.lineWidth());
+        painter.fillRect(from, baseline + metrics.underlinePos(), width, thickness, palette().color(QPalette::ButtonText));
+    }
 }
 
 } // namespace zarvelle::qt
