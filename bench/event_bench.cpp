@@ -684,12 +684,15 @@ int main(int argc, char* argv[])
     if (options.fullClock)
         table.add(where, "300 clock ticks, deal -> 300th tick of Tmr2", "ms", 300000.0, stages["clock_300"],
                   Target::withinPercent(1));
-    table.add(where, "Tmr5 period", "ms", 20.0, stages["period_tmr5"], Target::withinPercent(1));
-    table.add(where, "Tmr6 period", "ms", 10.0, stages["period_tmr6"], Target::withinPercent(1));
-    table.add(where, "Tmr7 period", "ms", 50.0, stages["period_tmr7"], Target::withinPercent(1));
-    table.add(where, "Tmr4 interval (hide steps)", "ms", 200.0, stages["period_tmr4"], Target::withinPercent(1));
-    table.add(where, "Tmr8 interval (show steps)", "ms", 100.0, stages["period_tmr8"], Target::withinPercent(1));
-    table.add(where, "Tmr2 period", "ms", 1000.0, stages["period_tmr2"], Target::withinPercent(1));
+    const std::string tickNote = "each tick to the next; the host wakes up in whole milliseconds, but every due time "
+                                 "is one interval after the last one, so the stages above keep the mean";
+    table.add(where, "Tmr5, each tick", "ms", 20.0, stages["period_tmr5"], Target::none(), {}, tickNote);
+    table.add(where, "Tmr6, each tick", "ms", 10.0, stages["period_tmr6"], Target::none());
+    table.add(where, "Tmr7, each tick", "ms", 50.0, stages["period_tmr7"], Target::none());
+    table.add(where, "Tmr2, each tick", "ms", 1000.0, stages["period_tmr2"], Target::none());
+    table.add(where, "Tmr4, switched on -> tick (hide steps)", "ms", 200.0, stages["period_tmr4"], Target::none(), {},
+              "a blink switches Tmr4 and Tmr8 on from off eleven times");
+    table.add(where, "Tmr8, switched on -> tick (show steps)", "ms", 100.0, stages["period_tmr8"], Target::none());
     table.add(where, "start-up: QApplication built", "ms", std::nullopt, stages["startup_app"], Target::none(), {},
               "inside a process like the game's, from before QApplication; connects to the X server");
     table.add(where, "start-up: FrmZV and QtHost built", "ms", std::nullopt, stages["startup_build"], Target::none());

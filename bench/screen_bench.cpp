@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -375,9 +376,11 @@ private:
 
         std::vector<uint64_t> faces(zarvelle::cardCount);
         for (int s = 0; s < zarvelle::cardCount; ++s) {
+            const double clicked = nowMs();
             clickSlot(s);
             auto g = waitFor(slotBox(s), [&](const Grab& b) { return b.hash() != m_back; }, 1000);
             require(g.has_value(), "face of slot " + std::to_string(s));
+            add("click_to_face", g->timeMs - clicked);
             faces[static_cast<size_t>(s)] = g->hash();
             clickSlot(s);
             require(waitFor(slotBox(s), [&](const Grab& b) { return b.hash() == m_back; }, 1000).has_value(),
@@ -553,6 +556,14 @@ int main(int argc, char* argv[])
     }
 
     Samples all;
+    // Other work on the machine shows in the start-up figure more than anywhere else.
+    std::string loadAverage;
+    {
+        std::ifstream in("/proc/loadavg");
+        std::string one, five, fifteen;
+        in >> one >> five >> fifteen;
+        loadAverage = one + " " + five + " " + fifteen;
+    }
     std::cerr << "screen: " << options.launches << " launches to the first frame, one after the other\n";
     try {
         measureStartUp(options, all);
@@ -596,7 +607,7 @@ int main(int argc, char* argv[])
     table.add(where, "start to first frame", "ms", std::nullopt, all["first_frame"], Target::below(120), {},
               std::to_string(options.launches) +
                   " launches one after the other; from just before posix_spawn to the read that first shows the "
-                  "title's yellow and the Start button's green");
+                  "title's yellow and the Start button's green; load average then: " + loadAverage);
     table.add(where, "peak RSS at first frame", "MB", std::nullopt, all["rss_first_frame"], Target::none(), {},
               "VmHWM, 1 MB = 10^6 bytes");
     table.add(where, "peak RSS after a session", "MB", std::nullopt, all["rss_peak"], Target::below(45), {},
@@ -638,6 +649,8 @@ int main(int argc, char* argv[])
     if (options.fullClock)
         table.add(where, "300 clock ticks, deal -> time-out", "ms", 300000.0, all["clock_300"],
                   Target::withinPercent(1), {}, "clock labels shown to the 300th change of the seconds label");
+    table.add(where, "click on a back -> its face on screen", "ms", std::nullopt, all["click_to_face"],
+              Target::none(), {}, "XTest press and release sent to the face read back, for every card of a game");
     std::vector<double> polls = all["poll"];
     table.add(where, "screen polling interval, one region", "ms", std::nullopt, polls, Target::none(), {},
               "time between two reads of the region watched; a change is seen up to this late");
