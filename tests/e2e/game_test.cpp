@@ -1,7 +1,6 @@
 // The end-to-end fixture: starting and closing the game, pressing its buttons, reading cards off the screen.
 #include "game_test.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <thread>
@@ -28,6 +27,11 @@ std::string describe(Press how)
     return how == Press::Click ? "Click" : "AltKey";
 }
 
+void PrintTo(Press how, std::ostream* os)
+{
+    *os << describe(how);
+}
+
 std::string pressName(const ::testing::TestParamInfo<Press>& info)
 {
     return describe(info.param);
@@ -51,25 +55,6 @@ SlotView viewOf(const Image& img, const Rect& box)
     if (const auto face = art.faceOf(picture))
         return {Look::Face, *face};
     return {Look::Other};
-}
-
-Look lookOutside(const Image& img, const Rect& box, const std::vector<Rect>& covered)
-{
-    const Image back = boxAt(Artwork::get().backBox(), box);
-    bool allBlack = true;
-    bool allBack = true;
-    for (int y = box.y; y < box.bottom(); ++y)
-        for (int x = box.x; x < box.right(); ++x) {
-            if (std::any_of(covered.begin(), covered.end(), [&](const Rect& r) { return r.contains(x, y); }))
-                continue;
-            const Rgb p = img.at(x, y);
-            allBlack = allBlack && p == black;
-            allBack = allBack && p == back.at(x, y);
-        }
-    // A back's border is black too, so a back is told by its field, which is never all black.
-    if (allBack)
-        return Look::Back;
-    return allBlack ? Look::Empty : Look::Other;
 }
 
 std::vector<Rect> allSlots()

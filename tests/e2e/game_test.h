@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,12 @@ struct SlotView {
 
 // How the box at `box` looks: all black, a back, a face of the artwork, or anything else.
 SlotView viewOf(const Image& img, const Rect& box);
-// The same judged only by the pixels outside `covered`, for a slot that the pile or a button lies over in part.
-Look lookOutside(const Image& img, const Rect& box, const std::vector<Rect>& covered);
 
 std::vector<Rect> allSlots();
 
 enum class Press { Click, Keyboard };
 std::string describe(Press how);
+void PrintTo(Press how, std::ostream* os);
 // Names the cases of a suite that runs once by mouse and once by key.
 std::string pressName(const ::testing::TestParamInfo<Press>& info);
 

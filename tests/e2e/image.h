@@ -58,6 +58,9 @@ public:
     const Rect& area() const { return m_area; }
     bool empty() const { return m_pixels.empty(); }
     Rgb at(int x, int y) const { return m_pixels[static_cast<size_t>((y - m_area.y) * m_area.w + (x - m_area.x))]; }
+    // Row by row from the top-left pixel, for loops that must be quick.
+    const std::vector<Rgb>& pixels() const { return m_pixels; }
+    size_t indexOf(int x, int y) const { return static_cast<size_t>((y - m_area.y) * m_area.w + (x - m_area.x)); }
     void set(int x, int y, Rgb c) { m_pixels[static_cast<size_t>((y - m_area.y) * m_area.w + (x - m_area.x))] = c; }
 
     // The part inside r (r must lie within the image), keeping r's coordinates.

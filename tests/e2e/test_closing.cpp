@@ -2,6 +2,7 @@
 #include "game_test.h"
 
 #include <functional>
+#include <ostream>
 #include <thread>
 
 namespace e2e {
@@ -12,6 +13,11 @@ struct Stage {
     // Brings a freshly opened game to the stage.
     std::function<void(GameTest&)> reach;
 };
+
+void PrintTo(const Stage& stage, std::ostream* os)
+{
+    *os << stage.name;
+}
 
 class ClosingTheWindow : public GameTest, public ::testing::WithParamInterface<Stage> {};
 

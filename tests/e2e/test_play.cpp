@@ -2,6 +2,7 @@
 #include "game_test.h"
 
 #include <cstdio>
+#include <ostream>
 #include <thread>
 
 namespace e2e {
@@ -203,6 +204,11 @@ struct BlinkMoment {
     const char* name;
     Millis after;  // from the second card
 };
+
+void PrintTo(const BlinkMoment& moment, std::ostream* os)
+{
+    *os << moment.name;
+}
 
 class QuitDuringABlink : public GameTest, public ::testing::WithParamInterface<BlinkMoment> {};
 

@@ -12,7 +12,7 @@ using StartAnimation = GameTest;
 using Shaking = GameTest;
 using Deal = GameTest;
 
-// How many slots from slot 0 on show `look`, and whether every slot after them shows `rest`: a prefix.
+// How many slots from slot 0 on show `look`, and whether every slot after them shows `rest`.
 struct Prefix {
     int length = 0;
     bool clean = true;
@@ -83,56 +83,81 @@ TEST_F(StartAnimation, TurnsTheCardsDownInSlotOrderThenGathersThemFromSlot111Dow
     std::vector<double> turnedAt(layout::slotCount, -1), gatheredAt(layout::slotCount, -1);
     double stopShownAt = -1;
     int polls = 0;
+    // Each slot is judged by its pixels that neither the pile, the card that the shaking moves out of it, nor
+    // "&Stop shaking" ever covers, against its title picture, a back and an empty place. Worked out once, so
+    // that a poll is quick even in a sanitizer build.
+    const std::vector<Rect> overSlots{{344, layout::pile.y, 137, layout::boxSize}, layout::stopButton.rect};
+    struct Judged {
+        std::vector<size_t> at;
+        std::vector<Rgb> title, back;
+    };
+    std::vector<Judged> judged(layout::slotCount);
+    for (int s = 0; s < layout::slotCount; ++s) {
+        const Rect box = layout::slot(s);
+        const Image backHere = boxAt(back, box);
+        for (int y = box.y; y < box.bottom(); ++y)
+            for (int x = box.x; x < box.right(); ++x) {
+                if (std::any_of(overSlots.begin(), overSlots.end(), [&](const Rect& r) { return r.contains(x, y); }))
+                    continue;
+                judged[static_cast<size_t>(s)].at.push_back(title.indexOf(x, y));
+                judged[static_cast<size_t>(s)].title.push_back(title.at(x, y));
+                judged[static_cast<size_t>(s)].back.push_back(backHere.at(x, y));
+            }
+    }
+    const auto lookAt = [&](const Image& img, int s) {
+        const Judged& j = judged[static_cast<size_t>(s)];
+        const std::vector<Rgb>& px = img.pixels();
+        bool isTitle = true, isBack = true, isEmpty = true;
+        for (size_t i = 0; i < j.at.size(); ++i) {
+            const Rgb p = px[j.at[i]];
+            isTitle = isTitle && p == j.title[i];
+            isBack = isBack && p == j.back[i];
+            isEmpty = isEmpty && p == black;
+        }
+        return isBack ? Look::Back : isTitle ? Look::Face : isEmpty ? Look::Empty : Look::Other;
+    };
 
     const auto pressed = Clock::now();
     pressStart(Press::Click);
-
-    // The turn-down: each slot shows its title picture or a back, never anything else, and the backs
-    // always form a run from slot 0.
+    // At every moment the backs in their slots are a run from slot 0; behind them stand either the title
+    // pictures still to be turned (the turn-down) or the empty places of the backs gathered (the gathering).
     int turned = 0;
-    while (turned < layout::slotCount && secondsSince(pressed) < 10) {
-        const Image img = game().grabWindow();
-        const double t = secondsSince(pressed);
-        ++polls;
-        const Prefix p = prefixOf(Look::Back, Look::Face, [&](int s) {
-            const Rect box = layout::slot(s);
-            if (img.shows(title.crop(box)))
-                return Look::Face;
-            return img.shows(boxAt(back, box)) ? Look::Back : Look::Other;
-        });
-        ASSERT_TRUE(p.clean) << "at " << t << " s slot " << p.firstStray
-                             << " is neither its title picture nor a back, or turned out of order, after "
-                             << p.length << " backs";
-        ASSERT_GE(p.length, turned) << "a turned card came back face up";
-        for (int s = turned; s < p.length; ++s)
-            turnedAt[static_cast<size_t>(s)] = t;
-        turned = p.length;
-    }
-    ASSERT_EQ(turned, layout::slotCount) << "the turn-down did not finish within 10 s";
-
-    // The gathering: the backs still in their slots are a run from slot 0, the others have left their
-    // slots black, and the pile shows a back from the first arrival on. The pile and, at the end,
-    // "&Stop shaking" lie over parts of some slots.
-    const std::vector<Rect> overSlots{layout::pile, layout::stopButton.rect};
     int left = layout::slotCount;
     while (left > 0 || stopShownAt < 0) {
         const Image img = game().grabWindow();
         const double t = secondsSince(pressed);
         ++polls;
-        ASSERT_LT(t, 15) << "the gathering did not finish";
-        const Prefix p = prefixOf(Look::Back, Look::Empty,
-                                  [&](int s) { return lookOutside(img, layout::slot(s), overSlots); });
-        ASSERT_TRUE(p.clean) << "at " << t << " s slot " << p.firstStray << " shows " 
-                             << describe(lookOutside(img, layout::slot(p.firstStray), overSlots))
-                             << " with " << p.length << " backs still in their slots";
-        ASSERT_LE(p.length, left) << "a gathered back came back to its slot";
-        for (int s = p.length; s < left; ++s)
-            gatheredAt[static_cast<size_t>(s)] = t;
-        left = p.length;
-        if (left < layout::slotCount) {
+        ASSERT_LT(t, 15) << "the start animation did not finish";
+        int backs = 0;
+        while (backs < layout::slotCount && lookAt(img, backs) == Look::Back)
+            ++backs;
+        const Look rest = backs < layout::slotCount ? lookAt(img, backs) : Look::Empty;
+        for (int s = backs; s < layout::slotCount; ++s)
+            ASSERT_EQ(lookAt(img, s), rest) << "at " << t << " s, slot " << s << " after a run of " << backs
+                                            << " backs and a slot that shows " << describe(rest);
+        ASSERT_TRUE(rest == Look::Face || rest == Look::Empty)
+            << "at " << t << " s, slot " << backs << " shows " << describe(rest);
+
+        if (rest == Look::Face) {
+            ASSERT_EQ(left, layout::slotCount) << "a title picture came back during the gathering";
+            ASSERT_GE(backs, turned) << "a turned card came back face up";
+        } else {
+            ASSERT_LE(backs, left) << "a gathered back came back to its slot";
+            for (int s = backs; s < left; ++s)
+                gatheredAt[static_cast<size_t>(s)] = t;
+            left = backs;
+        }
+        // Once the gathering has begun, every card has been turned, also those turned since the last poll.
+        const int nowTurned = rest == Look::Empty ? layout::slotCount : backs;
+        for (int s = turned; s < nowTurned; ++s)
+            turnedAt[static_cast<size_t>(s)] = t;
+        turned = nowTurned;
+
+        const bool stopShown = bool(buttonShown(img, layout::stopButton, layout::buttonGreen));
+        // Until the shaking moves its top card.
+        if (left < layout::slotCount && !stopShown) {
             ASSERT_TRUE(img.shows(boxAt(back, layout::pile))) << "the pile does not show a whole back at " << t << " s";
         }
-        const bool stopShown = bool(buttonShown(img, layout::stopButton, layout::buttonGreen));
         // It comes in the tick that brings back 0; a frame may show back 1 still in place beside it.
         if (left > 1) {
             ASSERT_FALSE(stopShown) << "\"&Stop shaking\" shown with " << left << " backs still in their slots";
@@ -154,7 +179,7 @@ TEST_F(StartAnimation, TurnsTheCardsDownInSlotOrderThenGathersThemFromSlot111Dow
     EXPECT_LE(turnDown, 6.0);
     EXPECT_GE(gathering, 0.9);
     EXPECT_LE(gathering, 4.0);
-    // Slot order within a run of turned cards, and a steady pace: the first half of the grid takes about half the time.
+    // A steady pace: the first half of the grid takes about half the time.
     const double half = turnedAt[55] / turnedAt[111];
     EXPECT_GT(half, 0.35);
     EXPECT_LT(half, 0.65);
