@@ -1,6 +1,7 @@
 // Prints the rows that the benchmark programs wrote as one aligned table.
 #include "support/results.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -67,12 +68,15 @@ int main(int argc, char* argv[])
     for (size_t w : widths)
         total += w + 2;
     std::cout << std::string(total, '-') << "\n";
+    // A note shared by several rows is printed once.
     std::vector<std::string> notes;
     for (const auto& r : rows) {
         std::string mark;
         if (r[cols] != "-") {
-            notes.push_back(r[cols]);
-            mark = "[" + std::to_string(notes.size()) + "]";
+            auto it = std::find(notes.begin(), notes.end(), r[cols]);
+            if (it == notes.end())
+                it = notes.insert(notes.end(), r[cols]);
+            mark = "[" + std::to_string(it - notes.begin() + 1) + "]";
         }
         printRow(r, mark);
     }
