@@ -16,6 +16,7 @@
 
 #include <xcb/xcb.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -248,6 +249,12 @@ public:
         setenv("DISPLAY", display.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         unsetenv("WAYLAND_DISPLAY");
+        // Qt wants a private runtime directory and warns without one; a benchmark's own will do.
+        if (!std::getenv("XDG_RUNTIME_DIR")) {
+            const std::string dir = "/tmp/zarvelle-bench-runtime-" + std::to_string(getuid());
+            mkdir(dir.c_str(), 0700);
+            setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        }
         begun = nowMs();
         app = std::make_unique<QApplication>(m_argc, m_argv);
         appMade = nowMs();
