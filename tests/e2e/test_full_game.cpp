@@ -3,20 +3,34 @@
 
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <set>
 #include <thread>
 
 namespace e2e {
 namespace {
 
-using FullGame = GameTest;
+// What the player does once the board is clear.
+enum class Ending { CloseTheWindow, NewGameByKey };
+
+std::string endingName(const ::testing::TestParamInfo<Ending>& info)
+{
+    return info.param == Ending::CloseTheWindow ? "ThenTheWindowIsClosed" : "ThenAltNLeadsToTheTitleScreen";
+}
+
+void PrintTo(Ending ending, std::ostream* os)
+{
+    *os << (ending == Ending::CloseTheWindow ? "close the window" : "Alt+N");
+}
+
+class FullGame : public GameTest, public ::testing::WithParamInterface<Ending> {};
 
 Ink pairsInk(const Image& img)
 {
     return inkOf(img, layout::pairsCount.rect, layout::pairsCyan);
 }
 
-TEST_F(FullGame, AMemoryPlayerClearsTheBoardAndTheGameEndsWithTheHiScoreAt56)
+TEST_P(FullGame, AMemoryPlayerClearsTheBoardAndTheGameEndsWithTheHiScoreAt56)
 {
     ASSERT_NO_FATAL_FAILURE(startAndDeal());
     const auto dealt = Clock::now();
@@ -131,8 +145,35 @@ TEST_F(FullGame, AMemoryPlayerClearsTheBoardAndTheGameEndsWithTheHiScoreAt56)
                          seconds))
         << "the clock still runs after the clear";
 
-    expectCleanExitOnClose(3.0);
+    if (GetParam() == Ending::CloseTheWindow) {
+        expectCleanExitOnClose(3.0);
+        return;
+    }
+
+    // "&New game": the title screen again, with the hi-score of the run beside it and the game's labels gone.
+    pressNewGame(Press::Keyboard);
+    const auto titleShown = [&](const Image& img) {
+        for (int s = 0; s < layout::slotCount; ++s)
+            if (viewOf(img, layout::slot(s)).face != s / 2)
+                return false;
+        return bool(buttonShown(img, layout::startButton, layout::buttonGreen));
+    };
+    ASSERT_TRUE(GameSession::waitUntil([&] { return titleShown(game().grabWindow()); }, Millis(3000)))
+        << "Alt+N did not bring back the title screen";
+    const Image title = settledWindow();
+    EXPECT_TRUE(sameText(inkOf(title, layout::hiScore.rect, layout::hiScoreRed), pairsInk(end)))
+        << "the hi-score on the title screen does not read \" 56\"";
+    shown = allSlots();
+    shown.push_back(layout::startButton.rect);
+    for (const auto& l : layout::alwaysShownLabels)
+        shown.push_back(l.rect);
+    for (const auto& l : layout::hiScoreLabels)
+        shown.push_back(l.rect);
+    EXPECT_TRUE(blackOutside(title, shown));
 }
+
+INSTANTIATE_TEST_SUITE_P(AndAfterwards, FullGame,
+                         ::testing::Values(Ending::CloseTheWindow, Ending::NewGameByKey), endingName);
 
 } // namespace
 } // namespace e2e

@@ -12,6 +12,10 @@ using StartAnimation = GameTest;
 using Shaking = GameTest;
 using Deal = GameTest;
 
+// Where the pile and the card that the shaking moves out of it can stand.
+constexpr Rect shakingBand{layout::shakeLefts.back(), layout::pile.y, layout::pile.right() - layout::shakeLefts.back(),
+                           layout::boxSize};
+
 // How many slots from slot 0 on show `look`, and whether every slot after them shows `rest`.
 struct Prefix {
     int length = 0;
@@ -39,7 +43,6 @@ class StartButton : public GameTest, public ::testing::WithParamInterface<Press>
 TEST_P(StartButton, StartsTheTurnDownOnceAndTheStopShakingKeyDeals)
 {
     const Press how = GetParam();
-    const Image title = settledWindow();
     const auto turned = [&](const Image& img) {
         return prefixOf(Look::Back, Look::Face, [&](int s) { return viewOf(img, layout::slot(s)).look; });
     };
@@ -70,7 +73,6 @@ TEST_P(StartButton, StartsTheTurnDownOnceAndTheStopShakingKeyDeals)
     ASSERT_NO_FATAL_FAILURE(waitForShaking());
     pressStopShaking(how);
     EXPECT_TRUE(waitForDealtGrid(Millis(3000))) << dealtGrid(game().grabWindow()).message();
-    EXPECT_FALSE(title == game().grabWindow());
 }
 
 INSTANTIATE_TEST_SUITE_P(ByMouseAndKey, StartButton, ::testing::Values(Press::Click, Press::Keyboard),
@@ -86,7 +88,7 @@ TEST_F(StartAnimation, TurnsTheCardsDownInSlotOrderThenGathersThemFromSlot111Dow
     // Each slot is judged by its pixels that neither the pile, the card that the shaking moves out of it, nor
     // "&Stop shaking" ever covers, against its title picture, a back and an empty place. Worked out once, so
     // that a poll is quick even in a sanitizer build.
-    const std::vector<Rect> overSlots{{344, layout::pile.y, 137, layout::boxSize}, layout::stopButton.rect};
+    const std::vector<Rect> overSlots{shakingBand, layout::stopButton.rect};
     struct Judged {
         std::vector<size_t> at;
         std::vector<Rgb> title, back;
@@ -255,12 +257,57 @@ TEST_F(Shaking, SlidesTheTopCardOutToTheLeftInSixteenPixelStepsAndBackUnderThePi
     }
 }
 
+// A face box shown before the first deal holds no picture: its black border around one plain colour.
+bool blankBox(const Image& img, const Rect& box)
+{
+    const Rect inside = layout::picture(box);
+    const Rgb fill = img.at(inside.x, inside.y);
+    return fill != black && fill != layout::backGrey && img.allOf(inside, fill) &&
+           img.count(box, black) == box.w * box.h - inside.w * inside.h;
+}
+
+TEST_F(Shaking, AClickOnThePileTurnsUpItsTopCardsEmptyFaceBoxInTheGridForFiveSeconds)
+{
+    pressStart(Press::Click);
+    ASSERT_NO_FATAL_FAILURE(waitForShaking());
+    // The backs take clicks during the shaking too. The topmost back under the pointer is one of the last
+    // three, depending on the phase, and its face box stands in its own slot at the end of the bottom row.
+    const auto clicked = Clock::now();
+    game().click(layout::pile.centre());
+    int up = -1;
+    ASSERT_TRUE(GameSession::waitUntil(
+        [&] {
+            const Image img = game().grabWindow();
+            for (int s = 109; s < layout::slotCount; ++s)
+                if (blankBox(img, layout::slot(s)))
+                    up = s;
+            return up >= 0;
+        },
+        Millis(2000)))
+        << "no empty face box came up in slots 109 to 111";
+    const Image img = game().grabWindow();
+    EXPECT_TRUE(buttonShown(img, layout::stopButton, layout::buttonGreen));
+    std::vector<Rect> shown{layout::slot(up), shakingBand, layout::stopButton.rect};
+    for (const auto& l : layout::alwaysShownLabels)
+        shown.push_back(l.rect);
+    EXPECT_TRUE(blackOutside(img, shown)) << "with the face box of slot " << up << " up";
+
+    // A lone card like any other: face down again on the fifth tick of the turn-back.
+    ASSERT_TRUE(GameSession::waitUntil([&] { return game().grab(layout::slot(up)).allOf(layout::slot(up), black); },
+                                       Millis(9000)))
+        << "the face box in slot " << up << " stayed up";
+    const double down = secondsSince(clicked);
+    std::printf("[ measured ] the empty face box in slot %d went after %.3f s\n", up, down);
+    EXPECT_GT(down, 4.5);
+    EXPECT_LT(down, 7.0);
+}
+
 TEST_F(Deal, StopShakingLaysTheCardsFaceDownWithTheClockThePairsAndQuit)
 {
     pressStart(Press::Click);
     ASSERT_NO_FATAL_FAILURE(waitForShaking());
     const Image shaking = game().grabWindow();
-    std::vector<Rect> shown{layout::stopButton.rect, {340, 324, 141, 57}};
+    std::vector<Rect> shown{layout::stopButton.rect, shakingBand};
     for (const auto& l : layout::alwaysShownLabels)
         shown.push_back(l.rect);
     EXPECT_TRUE(blackOutside(shaking, shown)) << "during the shaking";
