@@ -25,7 +25,6 @@ constexpr Rect picture(const Rect& box)
 {
     return box.inset(1);
 }
-inline constexpr Rect grid{8, 88, 64 * 13 + boxSize, 64 * 7 + boxSize};
 inline constexpr Rect pile{424, 324, boxSize, boxSize};
 
 // The left edges that the card out of the pile takes during the shaking, 16 px a step to the left of the pile.

@@ -266,7 +266,7 @@ bool blankBox(const Image& img, const Rect& box)
            img.count(box, black) == box.w * box.h - inside.w * inside.h;
 }
 
-TEST_F(Shaking, AClickOnThePileTurnsUpItsTopCardsEmptyFaceBoxInTheGridForFiveSeconds)
+TEST_F(Shaking, AClickOnThePileTurnsUpAnEmptyFaceBoxThatTheDealFillsAndTheTurnBackEnds)
 {
     pressStart(Press::Click);
     ASSERT_NO_FATAL_FAILURE(waitForShaking());
@@ -292,12 +292,23 @@ TEST_F(Shaking, AClickOnThePileTurnsUpItsTopCardsEmptyFaceBoxInTheGridForFiveSec
         shown.push_back(l.rect);
     EXPECT_TRUE(blackOutside(img, shown)) << "with the face box of slot " << up << " up";
 
-    // A lone card like any other: face down again on the fifth tick of the turn-back.
-    ASSERT_TRUE(GameSession::waitUntil([&] { return game().grab(layout::slot(up)).allOf(layout::slot(up), black); },
-                                       Millis(9000)))
-        << "the face box in slot " << up << " stayed up";
+    // The deal gives that face box its picture and lays every back out beneath it: the card is face up in the
+    // new game, and its turn-back, counting since the click, still comes five seconds after it.
+    pressStopShaking(Press::Click);
+    const bool dealt = GameSession::waitUntil(
+        [&] {
+            const Image now = game().grabWindow();
+            for (int s = 0; s < layout::slotCount; ++s)
+                if (viewOf(now, layout::slot(s)).look != (s == up ? Look::Face : Look::Back))
+                    return false;
+            return bool(buttonShown(now, layout::quitButton, layout::quitMagenta));
+        },
+        Millis(3000));
+    ASSERT_TRUE(dealt) << "after the deal slot " << up << " shows "
+                       << describe(viewOf(game().grabWindow(), layout::slot(up)).look) << ", or another slot no back";
+    ASSERT_TRUE(waitForLook(up, Look::Back, Millis(9000))) << "the card in slot " << up << " stayed face up";
     const double down = secondsSince(clicked);
-    std::printf("[ measured ] the empty face box in slot %d went after %.3f s\n", up, down);
+    std::printf("[ measured ] the card turned up on the pile went face down in slot %d after %.3f s\n", up, down);
     EXPECT_GT(down, 4.5);
     EXPECT_LT(down, 7.0);
 }
