@@ -128,14 +128,15 @@ private:
 };
 
 // Steps run in order, each once its condition holds and its delay has passed; conditions are checked after every
-// event of the form and after every step. A script that makes no step for 20 s gives up and ends the event loop.
+// event of the form and after every step. A step whose condition has not held within its limit (20 s unless given)
+// ends the event loop.
 class Script {
 public:
     Script()
     {
         m_watchdog.setInterval(1000);
         QObject::connect(&m_watchdog, &QTimer::timeout, [this] {
-            if (m_steps.empty() || nowMs() - m_lastStep < 20000)
+            if (m_steps.empty() || nowMs() - m_lastStep < m_steps.front().limitMs)
                 return;
             std::cerr << "script stalled with " << m_steps.size() << " steps left\n";
             stalled = true;
@@ -143,9 +144,9 @@ public:
         });
     }
 
-    void then(std::function<bool()> ready, int delayMs, std::function<void()> action)
+    void then(std::function<bool()> ready, int delayMs, std::function<void()> action, double limitMs = 20000)
     {
-        m_steps.push_back({std::move(ready), delayMs, std::move(action)});
+        m_steps.push_back({std::move(ready), delayMs, std::move(action), limitMs + delayMs});
     }
     void after(int delayMs, std::function<void()> action) { then([] { return true; }, delayMs, std::move(action)); }
     void poke()
@@ -176,6 +177,7 @@ private:
         std::function<bool()> ready;
         int delayMs;
         std::function<void()> action;
+        double limitMs;
     };
     std::deque<Step> m_steps;
     bool m_waiting = false;
@@ -492,7 +494,7 @@ int runStages(const Options& options, const std::string& samplesPath)
         blink(300);
         lone(300);
     }
-    s.then([&] { return game.count(Ev::Tmr2) >= ticks; }, 200, [] { QApplication::quit(); });
+    s.then([&] { return game.count(Ev::Tmr2) >= ticks; }, 200, [] { QApplication::quit(); }, ticks * 1000.0 + 10000);
     game.start();
 
     Samples samples = analyseStages(game.log->records, options.fullClock);
