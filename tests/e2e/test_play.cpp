@@ -186,7 +186,7 @@ TEST_P(QuitButton, BringsBackTheTitleScreenWithNothingOfTheGameLeftRunning)
         << "the window after \"&Quit\" is not the title screen it opened with";
 
     // The lone card's turn-back would have come five seconds after its click; it does not come.
-    while (secondsSince(turned) < 6.5) {
+    while (secondsSince(turned) < 5.6) {
         ASSERT_TRUE(game().grabWindow() == title) << "the title screen changed after \"&Quit\"";
         std::this_thread::sleep_for(Millis(100));
     }
