@@ -51,6 +51,7 @@ public:
     std::string play(int64_t events)
     {
         std::string broken;
+        m_watched = watch();
         m_game.host.setAfterEvent([this, &broken] {
             if (broken.empty())
                 broken = check();
@@ -314,6 +315,54 @@ private:
         if (g.Lblhi1.visible() != (g.hiscore > 0) || g.Lblhi2.visible() != (g.hiscore > 0) ||
             (g.hiscore > 0 && g.Lblhi2.caption() != numberText(g.hiscore)))
             return "hi-score labels for " + std::to_string(g.hiscore);
+        for (const toolkit::Label* l : {&g.Lbltime2, &g.Lbltime3, &g.Lbltime4, &g.Lbltime5})
+            if (l->visible() != g.Lbltime1.visible())
+                return std::string(l->name()) + " shown apart from the other clock labels";
+        if (g.Lblpairs1.visible() != g.Lblpairs2.visible())
+            return "pairs labels shown apart";
+        return checkChanges();
+    }
+
+    // What the last event changed, against the few steps that may make each change.
+    struct Watched {
+        bool quit, newGame, start, timesUp, clockLabels;
+        int enabledBacks;
+    };
+
+    Watched watch() const
+    {
+        const FrmZV& g = m_game.form;
+        int enabled = 0;
+        for (int16_t s = 0; s < cardCount; ++s)
+            enabled += g.Piccardtausta[s].enabled() ? 1 : 0;
+        return {g.Cmdquit.visible(), g.Cmdnew.visible(), g.Cmdstart.visible(), g.Lbltimesup.visible(),
+                g.Lbltime1.visible(), enabled};
+    }
+
+    std::string checkChanges()
+    {
+        const FrmZV& g = m_game.form;
+        const Watched was = m_watched;
+        const Watched now = watch();
+        m_watched = now;
+        // Only "&Start" enables the backs and only a game end disables them, always all 112 at once.
+        if (now.enabledBacks != 0 && now.enabledBacks != cardCount)
+            return std::to_string(now.enabledBacks) + " backs enabled";
+        if (now.enabledBacks > was.enabledBacks && !(was.start && !now.start))
+            return "backs enabled but not by \"&Start\"";
+        if (now.enabledBacks < was.enabledBacks && !now.newGame)
+            return "backs disabled but not by a game end";
+        // Both game ends and "&Quit" make the hi-score update when they hide "&Quit".
+        if (was.quit && !now.quit && g.hiscore < g.paircount)
+            return "\"&Quit\" hidden without the hi-score update";
+        if (!was.newGame && now.newGame &&
+            (now.enabledBacks != 0 || g.Tmr2.enabled() || now.quit || g.hiscore < g.paircount))
+            return "\"&New game\" shown by less than a game end";
+        if (!was.timesUp && now.timesUp && (60 * g.minutesleft + g.secondsleft != 0 || now.clockLabels))
+            return "\"Time's up!!!\" shown without the time-out";
+        // A clear leaves the clock labels; a time-out, "&New game" and "&Quit" hide them.
+        if (was.clockLabels && !now.clockLabels && !now.timesUp && now.newGame && !now.start)
+            return "clock labels hidden at a clear";
         return {};
     }
 
@@ -325,6 +374,7 @@ private:
     int64_t m_lastEvent = -1;
     int64_t m_lastTmr1Ticks = 0;
     int m_hiscore = 0;
+    Watched m_watched{};
     bool m_sharp = false;  // this game's player: sharp, or one who clicks about
 };
 
