@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -151,6 +152,11 @@ struct QuitDuringABlink {
     int at;         // milliseconds after the pair's second card
     int stepLeft;   // blinkstep that the quit leaves
 };
+
+void PrintTo(const QuitDuringABlink& c, std::ostream* os)
+{
+    *os << "quit " << c.at << " ms after the second card";
+}
 
 class QuitInTheBlink : public Blink, public ::testing::WithParamInterface<QuitDuringABlink> {};
 

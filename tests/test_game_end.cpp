@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,11 @@ struct LastSecondClear {
     int secondCardAt;
     bool blinkSpansTheLastTick;
 };
+
+void PrintTo(const LastSecondClear& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ClearInTheLastSecond : public GameEnd, public ::testing::WithParamInterface<LastSecondClear> {};
 
@@ -416,6 +422,11 @@ struct PairInTheAnimation {
     bool endsAGame;
     bool timeOut;
 };
+
+void PrintTo(const PairInTheAnimation& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const PairInTheAnimation pairsInTheAnimation[] = {
     {"AfterAQuitWithFiftyFivePairsItIsAClear",

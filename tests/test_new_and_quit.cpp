@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,11 @@ struct CardsUpAtTheTimeOut {
     int downAfterNewGame;       // milliseconds from "&New game" to the turn-back, or -1: turned down by a click
 };
 
+void PrintTo(const CardsUpAtTheTimeOut& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class NewGameWithCardsUp : public ::testing::TestWithParam<CardsUpAtTheTimeOut> {};
 
 TEST_P(NewGameWithCardsUp, TheirFacesStayOverTheTitlePicturesUntilTheTurnBackShowsTheirBacksThere)
@@ -273,6 +279,11 @@ struct QuitCase {
     void (*play)(Game&);
     int hiscore;
 };
+
+void PrintTo(const QuitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const QuitCase quitCases[] = {
     {"RightAfterTheDeal", [](Game&) {}, 0},

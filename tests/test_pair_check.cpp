@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -24,6 +25,11 @@ struct PicturePair {
     int second;
     bool pair;
 };
+
+void PrintTo(const PicturePair& c, std::ostream* os)
+{
+    *os << "pictures " << c.first << " then " << c.second;
+}
 
 std::string caseName(const ::testing::TestParamInfo<PicturePair>& info)
 {

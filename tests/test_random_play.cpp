@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <deque>
 #include <random>
+#include <ostream>
 #include <string>
 
 namespace zarvelle {
@@ -409,6 +410,11 @@ struct FixedRun {
     uint64_t seed;
     int64_t events;
 };
+
+void PrintTo(const FixedRun& c, std::ostream* os)
+{
+    *os << "seed " << c.seed << ", " << c.events << " events";
+}
 
 // Seeds that once broke an invariant stay here with the length that found it; none has yet. The first few
 // are runs known to reach every kind of game end and pairs found outside a game, so the invariants are

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -204,6 +205,11 @@ struct TurnBackFromOff {
     void (*prepare)(Game&);
 };
 
+void PrintTo(const TurnBackFromOff& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const TurnBackFromOff fromOff[] = {
     {"FirstCardOfTheRun", [](Game& g) { dealAGame(g); }},
     {"FirstCardAfterAFoundPair",
@@ -266,6 +272,11 @@ struct MissTiming {
     int ticksSinceFirstCard;  // ticks of the first card's count before the second click: 5 minus this is left
     int offset;               // milliseconds after that tick
 };
+
+void PrintTo(const MissTiming& c, std::ostream* os)
+{
+    *os << 5 - c.ticksSinceFirstCard << " of the count left, " << c.offset << " ms after a tick";
+}
 
 class MissTurnBack : public ::testing::TestWithParam<MissTiming> {};
 
@@ -380,6 +391,11 @@ struct Stage {
     const char* name;
     void (*reach)(Game&);
 };
+
+void PrintTo(const Stage& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const Stage stages[] = {
     {"TitleScreenAtStartUp", [](Game&) {}},
