@@ -3,6 +3,8 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
+# The random-play run under the sanitizers plays this many events.
+SANITIZE_RANDOM_EVENTS ?= 1000000
 # Warnings are errors in CI; locally they only warn.
 ifeq ($(CI),true)
   CMAKE_FLAGS += -DZARVELLE_WERROR=ON
@@ -31,7 +33,7 @@ sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZARVELLE_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS) $(CTEST_ARGS)
+	  ZARVELLE_RANDOM_EVENTS=$(SANITIZE_RANDOM_EVENTS) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS) $(CTEST_ARGS)
 
 bench: build
 	cmake --build $(BUILD) --target bench
