@@ -25,4 +25,5 @@ sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# With the recommended packages too (fonts for Xvfb among them): the set the suite is tested with.
+"${sudo[@]}" apt-get install -y -qq "${missing[@]}"
