@@ -9,7 +9,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zarvelle"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zarvelle.Zarvelle"));
+    // The desktop entry's name, so the desktop matches the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZARVELLE_APP_ID));
 
     zarvelle::GameRandom random;
     zarvelle::FrmZV form(random);

@@ -1,9 +1,12 @@
 // Loads each built-in picture once; boxes that show the same picture share one pixmap.
 #include "qt/card_pixmaps.h"
 
+#include "window_table.h"
+
 #include <QString>
 
 #include <array>
+#include <string_view>
 
 namespace zarvelle::qt {
 
@@ -27,7 +30,8 @@ const QPixmap& pixmapFor(toolkit::Picture picture)
 
 QIcon windowIcon()
 {
-    return QIcon(QStringLiteral(":/icons/zarvelle.ico"));
+    const std::string_view name = windowRow().icon;
+    return QIcon(QStringLiteral(":/icons/%1.ico").arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
 }
 
 } // namespace zarvelle::qt
