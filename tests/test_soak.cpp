@@ -1,4 +1,5 @@
 // A day of play in virtual time: memory stays flat and every counter stays in its range.
+#include "play_helpers.h"
 #include "virtual_host.h"
 
 #include <gtest/gtest.h>
@@ -48,9 +49,7 @@ struct Soak : ::testing::Test {
 
     void dealAfterShaking(int64_t shakeFor)
     {
-        clickCentre(f.Cmdstart);
-        game.host.advance(3400);  // the turn-down and the gathering
-        ASSERT_TRUE(f.Cmdstop.visible());
+        testing::toShaking(game);
         game.host.advance(shakeFor);
         clickCentre(f.Cmdstop);
         ASSERT_TRUE(f.Cmdquit.visible());
@@ -71,16 +70,11 @@ struct Soak : ::testing::Test {
     // still up at its time-out) runs on into this one, so the player waits for it to end first.
     void clear()
     {
-        for (int16_t k = 0; k < 56; ++k) {
+        for (int k = 0; k < testing::pairCount; ++k) {
             for (int wait = 0; f.facesup != 0 && wait < 10; ++wait)
                 game.host.advance(second);
-            int16_t slots[2] = {-1, -1};
-            for (int16_t s = 0; s < cardCount; ++s)
-                if (f.slotpicture[static_cast<size_t>(s)] / 2 == k)
-                    slots[slots[0] < 0 ? 0 : 1] = s;
-            clickCentre(f.Piccardtausta[slots[0]]);
-            clickCentre(f.Piccardtausta[slots[1]]);
-            game.host.advance(1700);
+            testing::turnPair(game, k);
+            game.host.advance(testing::blinkLength);
         }
         ASSERT_TRUE(f.Cmdnew.visible()) << "pairs " << f.paircount << " facesup " << f.facesup << " at " << game.host.now();
     }
