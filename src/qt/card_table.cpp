@@ -2,6 +2,7 @@
 #include "qt/card_table.h"
 
 #include "qt/card_pixmaps.h"
+#include "qt/pixel_geometry.h"
 #include "toolkit/hit_test.h"
 
 #include <QMouseEvent>
@@ -9,12 +10,6 @@
 #include <QPainter>
 
 namespace zarvelle::qt {
-
-QRect pixelRect(const toolkit::Rect& twips)
-{
-    const toolkit::Rect px = toolkit::twipsToPixels(twips);
-    return {px.left, px.top, px.width, px.height};
-}
 
 CardTable::CardTable(std::span<toolkit::Control* const> stacking,
                      std::function<void(std::function<void()>)> deliver, QWidget* parent)

@@ -32,7 +32,4 @@ private:
     toolkit::Control* m_pressed = nullptr;
 };
 
-// The pixel rectangle of one card box: its border and the picture inside.
-QRect pixelRect(const toolkit::Rect& twips);
-
 } // namespace zarvelle::qt

@@ -1,7 +1,7 @@
 // Builds the window's labels from their rows.
 #include "qt/label_setup.h"
 
-#include "qt/card_table.h"
+#include "qt/pixel_geometry.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

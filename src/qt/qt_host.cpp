@@ -5,6 +5,7 @@
 #include "qt/card_pixmaps.h"
 #include "qt/card_table.h"
 #include "qt/label_setup.h"
+#include "qt/pixel_geometry.h"
 #include "toolkit/hit_test.h"
 
 #include <QGuiApplication>
