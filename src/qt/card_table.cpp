@@ -59,18 +59,21 @@ void CardTable::mousePressEvent(QMouseEvent* event)
         return;
     const QPoint p = event->position().toPoint();
     m_pressed = toolkit::controlAtPixel(m_stacking, p.x(), p.y());
+    if (m_pressed)
+        m_pressedRect = pixelRect(m_pressed->rect());
 }
 
-// A click is a press and a release over the same control, as with any button: the control pressed takes it
-// if the pointer is still over it, even when a box above has moved in meanwhile (the shaking moves cards).
+// A click is a press and a release within the box that was pressed, as with any button, judged by where the box
+// stood at the press: the shaking moves a card 16 px every 50 ms, so a click held as long as a person holds one
+// would otherwise miss the card it was aimed at. The box pressed takes it even when it has moved on meanwhile,
+// or another box has moved in above.
 void CardTable::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
     toolkit::Control* pressed = m_pressed;
     m_pressed = nullptr;
-    const QPoint p = event->position().toPoint();
-    if (!pressed || !pressed->visible() || !pixelRect(pressed->rect()).contains(p))
+    if (!pressed || !pressed->visible() || !m_pressedRect.contains(event->position().toPoint()))
         return;
     m_deliver([pressed] { pressed->click(); });
 }

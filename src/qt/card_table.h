@@ -30,6 +30,7 @@ private:
     std::vector<const toolkit::PictureBox*> m_bottomUp;  // card boxes, bottommost first
     std::function<void(std::function<void()>)> m_deliver;
     toolkit::Control* m_pressed = nullptr;
+    QRect m_pressedRect;  // where the pressed box stood at the press
 };
 
 } // namespace zarvelle::qt

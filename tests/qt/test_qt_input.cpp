@@ -78,6 +78,48 @@ INSTANTIATE_TEST_SUITE_P(
         PointCase{"Back110ComingBackStaysBeneathBack111", PileStage::Shaking, 8, {430, 330}, 111}),
     pointCaseName);
 
+// ---- Clicks held while the shaking moves the cards ----
+
+struct HeldCase {
+    const char* name;
+    int ticksBefore;         // of Tmr7 after the whole gathering, before the press
+    QPoint press;
+    int ticksHeld;           // of Tmr7 between the press and the release
+    QPoint release;
+    int back;                // element of Piccardtausta that takes the click, or -1 for none
+};
+
+void PrintTo(const HeldCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HeldClickTest : public QtHostTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldClickTest, pressedBackTakesTheClickIfReleasedWhereItStoodAtThePress)
+{
+    const HeldCase& c = GetParam();
+    shake(c.ticksBefore);
+    const toolkit::Control* expected = c.back >= 0 ? &form.Piccardtausta[c.back] : nullptr;
+    QTest::mousePress(host.cardTable(), Qt::LeftButton, Qt::NoModifier, c.press);
+    tick(form.Tmr7, c.ticksHeld);
+    QTest::mouseRelease(host.cardTable(), Qt::LeftButton, Qt::NoModifier, c.release);
+    EXPECT_EQ(nameOf(clicked.empty() ? nullptr : clicked.front()), nameOf(expected));
+    EXPECT_LE(clicked.size(), 1u);
+}
+
+// Back 111 one step out covers 408..464 across; the pile 424..480; five steps out back 110 covers 344..400.
+INSTANTIATE_TEST_SUITE_P(
+    Shaking, HeldClickTest,
+    ::testing::Values(
+        HeldCase{"Back111HeldWhileItSlidesOnOut", 1, {460, 330}, 3, {460, 330}, 111},
+        HeldCase{"Back111HeldWhileItJumpsBackOntoThePile", 1, {410, 330}, 4, {410, 330}, 111},
+        HeldCase{"Back110HeldWhileItSlidesOutFromUnderBack111", 1, {470, 330}, 4, {470, 330}, 110},
+        HeldCase{"Back110HeldWhileItComesBackUnderBack111", 5, {350, 330}, 4, {350, 330}, 110},
+        HeldCase{"PileHeld300msWhileBack110GoesOutAndBack", 2, {476, 370}, 6, {476, 370}, 110},
+        HeldCase{"ReleasedOutsideWhereThePressedBackStoodIsNoClick", 1, {460, 330}, 2, {400, 330}, -1}),
+    [](const ::testing::TestParamInfo<HeldCase>& param) { return std::string(param.param.name); });
+
 TEST_F(ClickTest, clickOnThePileReachesTheTopmostShownBack)
 {
     shake(0);
