@@ -443,7 +443,7 @@ TEST_P(CatchUpDelivery, DealsTheSameAsOnTimeTicksForTheSameElapsedPeriods)
 
 INSTANTIATE_TEST_SUITE_P(Batches, CatchUpDelivery,
                          ::testing::Values(CatchUpCase{3360, 0}, CatchUpCase{3361, 0}, CatchUpCase{3362, 0},
-                                           CatchUpCase{10001, 7}, CatchUpCase{10002, 1000},
+                                           CatchUpCase{10001, 7}, CatchUpCase{10002, toolkit::TickCatchUp::longestOwedMs},
                                            CatchUpCase{65536, 3}, CatchUpCase{65536, 0}));
 
 } // namespace

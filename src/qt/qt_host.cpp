@@ -119,6 +119,11 @@ void QtHost::catchUpTicksOf(toolkit::Timer& timer)
 {
     m_timers.at(&timer)->stop();
     m_catchUp.emplace(timer, elapsedMs());
+    m_catchUpTimer = new QTimer(this);
+    m_catchUpTimer->setInterval(toolkit::TickCatchUp::longestOwedMs);
+    connect(m_catchUpTimer, &QTimer::timeout, this, [this] { m_catchUp->catchUp(elapsedMs()); });
+    if (timer.enabled())
+        m_catchUpTimer->start();
 }
 
 void QtHost::start()
@@ -184,6 +189,10 @@ void QtHost::timerSwitched(toolkit::Timer& timer)
 {
     if (m_catchUp && &m_catchUp->timer() == &timer) {
         m_catchUp->switched(elapsedMs());
+        if (timer.enabled())
+            m_catchUpTimer->start();
+        else
+            m_catchUpTimer->stop();
         return;
     }
     QTimer* qtimer = m_timers.at(&timer);

@@ -41,8 +41,9 @@ public:
     explicit QtHost(FrmZV& form);
     ~QtHost() override;
 
-    // Ticks of this timer are delivered in one batch right before the next other event instead of on time,
-    // so that a fast timer whose ticks show nothing costs no wake-ups while the game sits idle.
+    // Ticks of this timer are delivered in one batch right before the next other event instead of on time, and
+    // once a second when there is none, so that a fast timer whose ticks show nothing costs next to no wake-ups
+    // while the game sits idle.
     void catchUpTicksOf(toolkit::Timer& timer);
 
     // Raises the form's Load and then shows the window, centred on the screen.
@@ -71,6 +72,7 @@ private:
     std::map<const toolkit::Timer*, QTimer*> m_timers;
     QElapsedTimer m_clock;
     std::optional<toolkit::TickCatchUp> m_catchUp;
+    QTimer* m_catchUpTimer = nullptr;  // on while the caught-up timer is on
 };
 
 } // namespace zarvelle::qt

@@ -99,5 +99,22 @@ TEST_F(TimerTest, aTimerSwitchedOffFromOutsideTicksNoMore)
     EXPECT_EQ(ticks, ticksWhenSwitchedOff);
 }
 
+// Tmr1's ticks are owed rather than scheduled; with no other event they must still be made within a second, or
+// the next click after a long idle would wait for all of them.
+TEST_F(TimerTest, owedTicksAreMadeOnceASecondWhenNoOtherEventComes)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const uint64_t before = randomSource.drawCount();
+    QEventLoop loop;
+    QTimer::singleShot(toolkit::TickCatchUp::longestOwedMs + 300, &loop, &QEventLoop::quit);
+    loop.exec();
+    const auto made = static_cast<qint64>(randomSource.drawCount() - before);
+    const qint64 dueBy = clock.elapsed() / form.Tmr1.interval();
+    // All but those of the last second, at most.
+    EXPECT_GE(made, dueBy - toolkit::TickCatchUp::longestOwedMs / form.Tmr1.interval() - 1)
+        << made << " of the " << dueBy << " ticks due were made";
+}
+
 } // namespace
 } // namespace zarvelle::qt::testing
