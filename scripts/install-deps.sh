@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config          # the build
   qt6-base-dev                       # Qt 6 Widgets, its ICO and offscreen plugins
+  libfontconfig-dev                  # the labels' choice of a stand-in face
   libgtest-dev                       # the tests
   fonts-lato                         # Lato Black, the labels' heavy face where Arial Black is not installed
   xvfb xauth xdotool x11-utils x11-apps imagemagick  # tests of the real window in a private X server

@@ -18,6 +18,7 @@ struct Font {
     int hundredthsOfPoint = 0;    // 14.25 pt is 1425
     int weight = 400;             // 100 to 900
     bool italic = false;
+    friend constexpr bool operator==(const Font&, const Font&) = default;
 };
 
 struct ControlRow {

@@ -3,7 +3,10 @@
 
 #include "qt/card_table.h"
 #include "toolkit/hit_test.h"
+#include "window_table.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QTest>
 
 namespace zarvelle::qt::testing {
@@ -210,6 +213,23 @@ void QtHostTest::hideAllCardBoxes()
     for (toolkit::Control* control : form.stacking())
         if (control->kind() == toolkit::ControlKind::PictureBox)
             control->setVisible(false);
+}
+
+void QtHostTest::expectEveryLabelTextFits() const
+{
+    for (const toolkit::ControlRow& row : windowTable()) {
+        if (row.kind != toolkit::ControlKind::Label)
+            continue;
+        const QLabel* label = host.label(row.name);
+        const QFontMetrics metrics(label->font());
+        // The number labels show at most two digits after their blank: " 56" pairs, " 59" seconds.
+        const QStringList texts = row.caption.front() == ' ' ? QStringList{QStringLiteral(" 56"), QStringLiteral(" 59")}
+                                                             : QStringList{label->text()};
+        for (const QString& text : texts)
+            EXPECT_LE(metrics.horizontalAdvance(text), label->contentsRect().width())
+                << row.name << ": \"" << text.toStdString() << "\" in " << label->font().family().toStdString();
+        EXPECT_LE(metrics.height(), label->contentsRect().height()) << row.name << " cuts off its descenders";
+    }
 }
 
 QPoint QtHostTest::centreOf(const toolkit::Control& control) const

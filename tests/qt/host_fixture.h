@@ -70,6 +70,9 @@ protected:
     Painted paintedByCards() const;
     void hideAllCardBoxes();
 
+    // With whichever face stands in for Arial Black, the longest text each label shows fits it, across and down.
+    void expectEveryLabelTextFits() const;
+
     QPoint centreOf(const toolkit::Control& control) const;
     void clickAt(QPoint point, Qt::MouseButton button = Qt::LeftButton);
     const toolkit::Control* hitAt(QPoint point) const;

@@ -52,19 +52,9 @@ TEST_F(FontTest, everyLabelUsesARealBlackWeightFaceAtItsPixelSize)
     EXPECT_EQ(labels, 13);
 }
 
-// With the face that stands in for Arial Black, the longest text each label shows still fits it, across and down.
 TEST_F(FontTest, everyLabelTextFitsItsLabel)
 {
-    for (const toolkit::ControlRow& row : windowTable()) {
-        if (row.kind != toolkit::ControlKind::Label)
-            continue;
-        const QLabel* label = host.label(row.name);
-        const QFontMetrics metrics(label->font());
-        // The number labels show at most two digits after their blank: " 56" pairs, " 59" seconds.
-        const QString text = row.caption.front() == ' ' ? QStringLiteral(" 56") : label->text();
-        EXPECT_LE(metrics.horizontalAdvance(text), label->contentsRect().width()) << row.name;
-        EXPECT_LE(metrics.height(), label->contentsRect().height()) << row.name << " cuts off its descenders";
-    }
+    expectEveryLabelTextFits();
 }
 
 TEST_F(FontTest, labelTextIsCentredOrLeftAlignedAsItsRowSays)
