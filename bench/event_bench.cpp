@@ -7,6 +7,7 @@
 #include "support/private_x_server.h"
 #include "support/results.h"
 #include "support/x_screen.h"
+#include "toolkit/tick_catch_up.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -72,6 +73,11 @@ class EventLog {
 public:
     explicit EventLog(FrmZV& form) : m_form(form)
     {
+        // Tmr1 ticks 500 times a second, in batches of owed ticks: only their times are kept.
+        form.Tmr1.setOnTimer([this, &form] {
+            tmr1Ticks.push_back(nowMs());
+            form.Tmr1_Timer();
+        });
         wrapTimer(form.Tmr2, Ev::Tmr2, [&form] { form.Tmr2_Timer(); });
         wrapTimer(form.Tmr3, Ev::Tmr3, [&form] { form.Tmr3_Timer(); });
         wrapTimer(form.Tmr4, Ev::Tmr4, [&form] { form.Tmr4_Timer(); });
@@ -90,6 +96,7 @@ public:
     }
 
     std::vector<Record> records;
+    std::vector<double> tmr1Ticks;  // ms, entry of each tick's handler
     std::map<Ev, int> counts;
     std::function<void(const Record&)> after;
 
@@ -419,6 +426,58 @@ Samples analyseStages(const std::vector<Record>& records, bool fullClock)
     return out;
 }
 
+// Owed ticks of Tmr1 come in batches, each made back to back in front of an event or by the once-a-second
+// catch-up; batches lie a millisecond or more apart, the ticks of one batch microseconds. A batch's span is how
+// long the event behind it waited for owed ticks.
+void analyseOwedTicks(const std::vector<double>& ticks, Samples& out)
+{
+    constexpr double batchGapMs = 0.25;
+    size_t first = 0;
+    for (size_t i = 1; i <= ticks.size(); ++i) {
+        if (i < ticks.size() && ticks[i] - ticks[i - 1] < batchGapMs)
+            continue;
+        out["owed_wait"].push_back(ticks[i - 1] - ticks[first]);
+        out["owed_batch"].push_back(static_cast<double>(i - first));
+        first = i;
+    }
+}
+
+// A week of idle title screen in virtual time: the once-a-second catch-up is all that makes Tmr1's ticks, each
+// batch timed on the wall clock. The same week's ticks owed to one event, as without that catch-up, for contrast.
+Samples simulateIdleWeek()
+{
+    constexpr int64_t weekMs = 7LL * 24 * 3600 * 1000;
+    // Qt lets a coarse timer fire up to 5 % late, which lets that many more ticks pile up.
+    constexpr int64_t everyMs = toolkit::TickCatchUp::longestOwedMs * 105 / 100;
+    Samples out;
+    zarvelle::GameRandom random;
+    FrmZV form(random);
+    toolkit::TickCatchUp catchUp(form.Tmr1, 0);
+    std::vector<double>& waits = out["week_wait"];
+    waits.reserve(static_cast<size_t>(weekMs / everyMs) + 1);
+    for (int64_t now = everyMs; now <= weekMs; now += everyMs) {
+        const double t0 = nowMs();
+        catchUp.catchUp(now);
+        waits.push_back(nowMs() - t0);
+    }
+    {
+        const double t0 = nowMs();
+        catchUp.catchUp(weekMs);
+        out["week_last"].push_back(nowMs() - t0);
+    }
+
+    zarvelle::GameRandom onceRandom;
+    FrmZV once(onceRandom);
+    toolkit::TickCatchUp owedAtOnce(once.Tmr1, 0);
+    const double t0 = nowMs();
+    owedAtOnce.catchUp(weekMs);
+    out["week_at_once"].push_back(nowMs() - t0);
+    if (onceRandom.drawCount() != random.drawCount())
+        std::cerr << "idle week: " << random.drawCount() << " draws in batches but " << onceRandom.drawCount()
+                  << " at once\n";
+    return out;
+}
+
 void writeSamples(const Samples& samples, const std::string& path)
 {
     std::ofstream out(path, std::ios::trunc);
@@ -445,7 +504,8 @@ int runStages(const Options& options, const std::string& samplesPath)
     Script& s = game.script;
     const int ticks = options.fullClock ? 300 : 60;
 
-    s.after(500, [&] { game.deliverClick(form.Cmdstart); });
+    // The title screen idles long enough for a few of the once-a-second catch-ups.
+    s.after(3500, [&] { game.deliverClick(form.Cmdstart); });
     // Twelve cycles of the shaking, and a tick more.
     s.then([&] { return game.count(Ev::Tmr7) >= 8 * 12 + 1; }, 0, [&] { game.deliverClick(form.Cmdstop); });
 
@@ -498,6 +558,7 @@ int runStages(const Options& options, const std::string& samplesPath)
     game.start();
 
     Samples samples = analyseStages(game.log->records, options.fullClock);
+    analyseOwedTicks(game.log->tmr1Ticks, samples);
     samples["startup_app"].push_back(game.appMade - game.begun);
     samples["startup_build"].push_back(game.built - game.appMade);
     samples["startup_show"].push_back(game.shown - game.startCalled);
@@ -668,6 +729,9 @@ int main(int argc, char* argv[])
     readSamples(handlerPart, handlers);
     std::remove(handlerPart.c_str());
 
+    std::cerr << "events: a week of idle title screen in virtual time\n";
+    Samples week = simulateIdleWeek();
+
     const std::string where = "events";
     ResultTable table;
     table.add(where, "turn-down, Start click -> 112th tick of Tmr5", "ms", 2240.0, stages["turn_down"],
@@ -730,6 +794,17 @@ int main(int argc, char* argv[])
               handlers["title_outside_paint"], Target::none(), {}, paintNote);
     table.add(where, "title layout + repaint flushed, pointer over", "ms", std::nullopt,
               handlers["title_over_paint"], Target::none());
+    table.add(where, "owed Tmr1 ticks: wait of an event", "ms", std::nullopt, stages["owed_wait"],
+              Target::between(0, 1), "<= 1 ms",
+              "every batch of owed ticks in the games above, idle title screen included: first to last tick");
+    table.add(where, "owed Tmr1 ticks: ticks in a batch", "", std::nullopt, stages["owed_batch"], Target::none());
+    table.add(where, "idle week (virtual clock): wait of each catch-up", "ms", std::nullopt, week["week_wait"],
+              Target::between(0, 1), "<= 1 ms",
+              "7 days of title screen; a catch-up every 1.05 s, Tmr1's real handler, each batch on the wall clock");
+    table.add(where, "idle week (virtual clock): the click after it", "ms", std::nullopt, week["week_last"],
+              Target::between(0, 1), "<= 1 ms");
+    table.add(where, "idle week owed at once, without the catch-up", "ms", std::nullopt, week["week_at_once"],
+              Target::none(), {}, "the same week's draws made in front of one click");
     try {
         table.write(options.out);
     } catch (const std::exception& e) {

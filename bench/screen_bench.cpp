@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <atomic>
 #include <condition_variable>
@@ -18,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -36,6 +38,7 @@ struct Options {
     int sessions = 5;
     bool fullClock = false;
     double cpuWindowMs = 10000;
+    int heldClicksPerHold = 4;
 };
 
 constexpr int screenWidth = 1280;
@@ -43,6 +46,7 @@ constexpr int screenHeight = 1024;
 constexpr uint32_t titleYellow = 0xFFFF00;
 constexpr uint32_t startGreen = 0x00FF00;
 constexpr double pollPauseMs = 0.5;
+constexpr int titleCpuWindows = 3;
 // The shaking moves a card out of the pile in steps of this many twips, at most five of them.
 constexpr int shakeStep = 240;
 
@@ -289,7 +293,9 @@ private:
         // Pictures 0 and 2 carry different faces; without the artwork both are empty boxes.
         artwork = title0 != screen.grab(slotBox(2)).hash();
 
-        cpuWindow("cpu_title", m_options.cpuWindowMs);
+        // Longer than the other windows: the idle figure is a few hundredths of a percent, finer than a 10 s
+        // window of /proc/<pid>/stat can tell.
+        cpuWindow("cpu_title", titleCpuWindows * m_options.cpuWindowMs);
 
         // The start animation.
         clickAt(centreOf(boxOf("Cmdstart")));
@@ -341,6 +347,7 @@ private:
             for (size_t i = 1; i < seen.size(); ++i)
                 add("shake_cycle", seen[i] - seen[i - 1]);
         }
+        heldClicks();
 
         // The deal, and a game.
         const size_t ticks = m_options.fullClock ? 300 : 60;
@@ -372,7 +379,9 @@ private:
     void turnCards(double until)
     {
         const int first = 0;
-        lone(first);
+        // Not timed: the held clicks on the pile left Tmr3 running (only a found pair or Quit stops it), so this
+        // card's turn-back keeps their rhythm. The lone cards after a blink are timed.
+        lone(first, false);
 
         std::vector<uint64_t> faces(zarvelle::cardCount);
         for (int s = 0; s < zarvelle::cardCount; ++s) {
@@ -417,7 +426,43 @@ private:
         }
     }
 
-    void lone(int slot)
+    // Clicks held as long as people hold them, at random points of the shaking pile: each must turn a card, and
+    // the only cards on top there are backs 110 and 111. Each is turned back at once by a click on its face.
+    void heldClicks()
+    {
+        std::mt19937 rng(static_cast<unsigned>(m_id) + 1);
+        const Box pile = pixelBox({zarvelle::pileLeft, zarvelle::pileTop, zarvelle::cardSize, zarvelle::cardSize});
+        std::uniform_int_distribution<int> across(pile.x, pile.x + pile.w - 1);
+        std::uniform_int_distribution<int> down(pile.y, pile.y + pile.h - 1);
+        int tried = 0, taken = 0;
+        for (int hold = 30; hold <= 300; hold += 30) {
+            for (int k = 0; k < m_options.heldClicksPerHold; ++k) {
+                m_screen->press(across(rng), down(rng));
+                sleepMs(hold);
+                m_screen->release();
+                ++tried;
+                std::optional<int> turned;
+                const double deadline = nowMs() + 500;
+                while (!turned && nowMs() < deadline) {
+                    for (int slot : {110, 111})
+                        if (!m_screen->grab(slotBox(slot)).allBlack())
+                            turned = slot;
+                    sleepMs(pollPauseMs);
+                }
+                if (!turned)
+                    continue;
+                ++taken;
+                clickSlot(*turned);
+                require(waitFor(slotBox(*turned), [](const Grab& g) { return g.allBlack(); }, 1000).has_value(),
+                        "a card turned on the pile turning back");
+            }
+        }
+        add("held_tried", tried);
+        add("held_taken", taken);
+        add("held_taken_pct", 100.0 * taken / std::max(tried, 1));
+    }
+
+    void lone(int slot, bool timed = true)
     {
         clickSlot(slot);
         auto g = waitFor(slotBox(slot), [&](const Grab& b) { return b.hash() != m_back; }, 1000);
@@ -425,7 +470,8 @@ private:
         const double up = g->timeMs;
         g = waitFor(slotBox(slot), [&](const Grab& b) { return b.hash() == m_back; }, 8000);
         require(g.has_value(), "lone card face down");
-        add("lone", g->timeMs - up);
+        if (timed)
+            add("lone", g->timeMs - up);
     }
 
     void blink(int p, int q, const std::vector<uint64_t>& faces)
@@ -613,19 +659,33 @@ int main(int argc, char* argv[])
     table.add(where, "peak RSS after a session", "MB", std::nullopt, all["rss_peak"], Target::below(45), {},
               "VmHWM after title, start animation, shaking and a game of 60 s with turns, blinks and misses");
     const double window = options.cpuWindowMs / 1000.0;
-    char cpuNote[160];
-    std::snprintf(cpuNote, sizeof cpuNote,
-                  "of one core; utime+stime from /proc/<pid>/stat over %g s, in ticks of %g ms = %.2g %%", window,
-                  statTickSeconds() * 1000.0, statTickSeconds() / window * 100.0);
-    table.add(where, "CPU, idle title screen", "%", std::nullopt, all["cpu_title_stat"], Target::below(0.5), {},
-              cpuNote);
+    const auto statNote = [](double seconds) {
+        char note[160];
+        std::snprintf(note, sizeof note,
+                      "of one core; utime+stime from /proc/<pid>/stat over %g s, in ticks of %g ms = %.2g %%", seconds,
+                      statTickSeconds() * 1000.0, statTickSeconds() / seconds * 100.0);
+        return std::string(note);
+    };
+    table.add(where, "CPU, idle title screen", "%", std::nullopt, all["cpu_title_stat"], Target::below(0.05), {},
+              statNote(titleCpuWindows * window));
     table.add(where, "CPU, idle title screen (schedstat)", "%", std::nullopt, all["cpu_title_sched"],
-              Target::below(0.5), {}, "time on CPU of all threads from /proc/<pid>/task/*/schedstat, in ns");
-    table.add(where, "CPU, shaking", "%", std::nullopt, all["cpu_shaking_stat"], Target::none());
+              Target::below(0.05), {}, "time on CPU of all threads from /proc/<pid>/task/*/schedstat, in ns");
+    table.add(where, "CPU, shaking", "%", std::nullopt, all["cpu_shaking_stat"], Target::none(), {}, statNote(window));
     table.add(where, "CPU, shaking (schedstat)", "%", std::nullopt, all["cpu_shaking_sched"], Target::none());
     table.add(where, "CPU, game with nothing clicked", "%", std::nullopt, all["cpu_game_stat"], Target::none());
     table.add(where, "CPU, game with nothing clicked (schedstat)", "%", std::nullopt, all["cpu_game_sched"],
               Target::none());
+    const auto sum = [&all](const std::string& key) {
+        double total = 0;
+        for (double v : all[key])
+            total += v;
+        return std::to_string(std::lround(total));
+    };
+    table.add(where, "held clicks on the shaking pile: taken", "%", std::nullopt, all["held_taken_pct"],
+              Target::between(100, 100), "all",
+              sum("held_taken") + " of " + sum("held_tried") +
+                  " in all; XTest press, held 30, 60 .. 300 ms, release, at random points of the pile; "
+                  "a click is taken when back 110 or 111 turns face up");
     table.add(where, "turn-down, back 0 shown -> back 111 shown", "ms", 2220.0, all["turn_down"],
               Target::withinPercent(1), {}, "111 intervals of Tmr5 (its 1st to its 112th tick)" + noArt);
     table.add(where, "gathering, back 111 shown -> back 0 off slot 0", "ms", 1120.0, all["gathering"],

@@ -115,8 +115,19 @@ Grab XScreen::grab(const Box& box) const
 
 void XScreen::click(int x, int y) const
 {
+    press(x, y);
+    release();
+}
+
+void XScreen::press(int x, int y) const
+{
     XTestFakeMotionEvent(m_dpy, -1, m_originX + x, m_originY + y, CurrentTime);
     XTestFakeButtonEvent(m_dpy, 1, True, CurrentTime);
+    XFlush(m_dpy);
+}
+
+void XScreen::release() const
+{
     XTestFakeButtonEvent(m_dpy, 1, False, CurrentTime);
     XFlush(m_dpy);
 }

@@ -49,6 +49,8 @@ public:
 
     Grab grab(const Box& box) const;
     void click(int x, int y) const;     // left button, at a point of the client area
+    void press(int x, int y) const;     // the left button down there, until release()
+    void release() const;
     void moveTo(int x, int y) const;    // screen coordinates
 
 private:
