@@ -326,15 +326,17 @@ Card spade()
 Card club()
 {
     Card c;
-    // 31 by 39: columns 12 to 42, rows 8 to 46. The leaves overlap a little, so the notches
-    // show between them without leaving gaps.
-    const double r = 7.5;
-    const Pt top{mid, 15.5}, left{mid - 8.0, 25.5}, right{mid + 8.0, 25.5};
+    // 31 by 39: columns 12 to 42, rows 8 to 46. The leaves stand just clear of each other, joined
+    // by the triangle between their centres, so deep notches part them and the three read as
+    // round leaves. Their centres are pixel centres, so each is as tall as it is wide.
+    const double r = 6.6;
+    const Pt top{mid, 14.5}, left{mid - 9.0, 25.5}, right{mid + 9.0, 25.5};
     Mask m = cover(disc(top.x, top.y, r)) | cover(disc(left.x, left.y, r)) | cover(disc(right.x, right.y, r));
     m |= cover(polygon({top, right, left}));
-    // A thick stem that widens into a flat foot.
-    m |= cover(polygon({{mid - 2.5, 24}, {mid + 2.5, 24}, {mid + 2.5, 36}, {mid + 7.5, 44},
-                        {mid - 7.5, 44}, {mid - 2.5, 36}}));
+    // A thick stem that widens into a flat foot. It is wider where it joins the leaves, so the
+    // notches under them open out instead of leaving a thin crack of white.
+    m |= cover(polygon({{mid - 3.5, 24}, {mid + 3.5, 24}, {mid + 3.5, 30}, {mid + 2.5, 32}, {mid + 2.5, 36},
+                        {mid + 7.5, 44}, {mid - 7.5, 44}, {mid - 2.5, 36}, {mid - 2.5, 32}, {mid - 3.5, 30}}));
     m |= box(20, 44, 34, 46);
     c.paint(m, black);
     return c;

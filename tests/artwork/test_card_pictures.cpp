@@ -238,6 +238,11 @@ TEST(Suits, club_stands_on_a_flat_foot_wider_than_its_stem)
     EXPECT_LE(rowRuns(img, e.top, is(black)).at(0).length(), 9) << "a round leaf on top";
     // The stem, between the leaves and the foot, is narrower than both.
     EXPECT_LT(rowRuns(img, e.bottom - 10, is(black)).at(0).length(), foot[0].length());
+    // Notches cut in between the top leaf and the side ones: some row crosses the three apart.
+    bool apart = false;
+    for (int y = e.top; y < e.top + 16; ++y)
+        apart |= rowRuns(img, y, is(black)).size() == 3;
+    EXPECT_TRUE(apart) << "three leaves, not one lump";
 }
 
 TEST(Suits, diamond_has_points_at_top_and_bottom_and_is_widest_in_the_middle)
