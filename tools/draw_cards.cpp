@@ -466,12 +466,14 @@ void cartoonHead(Card& c)
     c.paint(disc(mid, mid, 18.6), yellow);
 }
 
+// A round eye 9 across: a white disc in a one-pixel black outline, its pupil a little down and
+// towards the nose, which gives the faces a friendly focus. The radius puts five pixels
+// in every edge row and column, so no single pixel sticks out at the middle of a side.
 void openEye(Card& c, double x)
 {
-    c.paintOutlined(cover(ellipse(x, eyeY, 4.0, 5.2)), white, black);
-    // Pupils 2 by 4 look a little down and inward, which gives the faces a friendly focus.
-    const int pupil = static_cast<int>(x) - (x < mid ? 0 : 1);
-    c.paint(box(pupil, 21, pupil + 1, 24), black);
+    c.paintOutlined(cover(disc(x, eyeY, 4.6)), white, black);
+    const double inward = x < mid ? 0.5 : -0.5;
+    c.paint(disc(x + inward, eyeY + 0.5, 2.0), black);
 }
 
 Mask smileArc()
@@ -486,7 +488,7 @@ Card cartoon(int kind)
     cartoonHead(c);
     openEye(c, leftEyeX);
     if (kind == 25) {
-        c.paint(box(31, 22, 38, 23), black);   // the wink, on the viewer's right
+        c.paint(box(30, 21, 38, 22), black);   // the wink, on the viewer's right, as wide as an eye
     } else {
         openEye(c, rightEyeX);
     }

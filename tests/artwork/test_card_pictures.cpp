@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,23 @@ std::vector<QString> allPictureFiles()
 bool centredOn27(int first, int last)
 {
     return std::abs(first + last - 54) <= 1;
+}
+
+// The picture with every pixel outside `where` painted `fill`, to measure one part on its own.
+QImage keep(const QImage& img, const std::function<bool(int x, int y)>& where, QRgb fill)
+{
+    QImage part = img.copy();
+    for (int y = fieldFirst; y <= fieldLast; ++y)
+        for (int x = fieldFirst; x <= fieldLast; ++x)
+            if (!where(x, y))
+                part.setPixel(x, y, fill);
+    return part;
+}
+
+QImage keep(const QImage& img, const Extent& box, QRgb fill)
+{
+    return keep(img, [&](int x, int y) { return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom; },
+                fill);
 }
 
 // ---- Format ---------------------------------------------------------------------------------
@@ -440,6 +458,26 @@ TEST(CartoonFaces, eyes_and_mouth_tell_the_six_faces_apart)
             return n;
         };
         EXPECT_GT(whiteIn(12, 26), 10) << "left eye open";
+        // An open eye is round, as tall as wide with no lone pixel sticking out of a side, and
+        // its pupil stands free inside the white.
+        int openEyes = 0;
+        for (const Blob& b : blobs(img, isNot(yellow), true)) {
+            if (b.touchesFrame || b.box.bottom >= 30)
+                continue;
+            const QImage eye = keep(img, b.box, yellow);
+            if (count(eye, is(white)) == 0)
+                continue;   // the wink
+            ++openEyes;
+            SCOPED_TRACE("eye at column " + std::to_string(b.box.left));
+            EXPECT_EQ(b.box.width(), b.box.height());
+            for (const auto& edge : {rowRuns(eye, b.box.top, isNot(yellow)), rowRuns(eye, b.box.bottom, isNot(yellow)),
+                                     columnRuns(eye, b.box.left, isNot(yellow)),
+                                     columnRuns(eye, b.box.right, isNot(yellow))})
+                EXPECT_GE(edge.at(0).length(), 3);
+            EXPECT_EQ(blobs(eye, is(black), true).size(), 2u) << "outline and pupil";
+            EXPECT_EQ(blobs(eye, is(white), false).size(), 1u);
+        }
+        EXPECT_EQ(openEyes, c.rightEyeOpen ? 2 : 1);
         if (c.rightEyeOpen) {
             EXPECT_GT(whiteIn(28, 42), 10) << "right eye open";
         } else {
