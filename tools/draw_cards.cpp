@@ -187,17 +187,6 @@ Region disc(double cx, double cy, double r)
     return [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
 }
 
-Region ellipse(double cx, double cy, double rx, double ry, double tiltDegrees = 0)
-{
-    const double a = tiltDegrees * std::numbers::pi / 180.0;
-    const double c = std::cos(a), s = std::sin(a);
-    return [=](double x, double y) {
-        const double u = (x - cx) * c + (y - cy) * s;
-        const double v = -(x - cx) * s + (y - cy) * c;
-        return (u * u) / (rx * rx) + (v * v) / (ry * ry) <= 1.0;
-    };
-}
-
 Region polygon(std::vector<Pt> pts)
 {
     return [pts = std::move(pts)](double x, double y) {
@@ -501,8 +490,14 @@ Card cartoon(int kind)
         c.paint(box(19, 35, 36, 36), black);
         break;
     case 22: {
-        // The tongue hangs from the mouth's right end, drawn first so the mouth line stays on top.
-        c.paintOutlined(cover(ellipse(33.5, 37.5, 3.6, 4.2)) | box(30, 33, 37, 37), red, black);
+        // The tongue hangs from the mouth's right end, with a round tip. Cut off at the inner
+        // edge of the smile and drawn first, the mouth line then covers its top, so no red
+        // shows above the line and no yellow is caught between the two.
+        const Mask tongue = glyph({"######.", "#######", "#######", "#######", "#######", "#######",
+                                   "#######", ".#####.", "..###.."},
+                                  32, 33)
+            - cover(disc(mid, 25.0, 10.4));
+        c.paintOutlined(tongue, red, black);
         c.paint(smileArc(), black);
         break;
     }

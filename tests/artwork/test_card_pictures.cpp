@@ -478,6 +478,15 @@ TEST(CartoonFaces, eyes_and_mouth_tell_the_six_faces_apart)
             EXPECT_EQ(blobs(eye, is(white), false).size(), 1u);
         }
         EXPECT_EQ(openEyes, c.rightEyeOpen ? 2 : 1);
+        // No speck of yellow or red is caught in the black lines.
+        for (int y = 8; y <= 46; ++y)
+            for (int x = 8; x <= 46; ++x) {
+                if (!insideHead(x, y) || (img.pixel(x, y) != yellow && img.pixel(x, y) != red))
+                    continue;
+                const int blackAround = (img.pixel(x - 1, y) == black) + (img.pixel(x + 1, y) == black)
+                    + (img.pixel(x, y - 1) == black) + (img.pixel(x, y + 1) == black);
+                EXPECT_LT(blackAround, 3) << x << "," << y;
+            }
         if (c.rightEyeOpen) {
             EXPECT_GT(whiteIn(28, 42), 10) << "right eye open";
         } else {
@@ -519,6 +528,7 @@ TEST(CartoonFaces, eyes_and_mouth_tell_the_six_faces_apart)
         if (c.tongue) {
             EXPECT_GT(tongue.left, 27) << "at the right end of the mouth";
             EXPECT_GT(tongue.bottom, mouthOf(face(20)).bottom) << "hanging below the smile";
+            EXPECT_EQ(blobs(img, is(red), false).size(), 1u) << "one piece";
         }
     }
 }
