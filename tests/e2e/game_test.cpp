@@ -71,7 +71,7 @@ void GameTest::SetUp()
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string name = std::string(info->test_suite_name()) + "." + info->name();
     try {
-        m_game = std::make_unique<GameSession>(name);
+        m_game = std::make_unique<GameSession>(name, windowManager());
     } catch (const std::exception& e) {
         FAIL() << e.what();
     }

@@ -36,6 +36,8 @@ std::string pressName(const ::testing::TestParamInfo<Press>& info);
 
 class GameTest : public ::testing::Test {
 protected:
+    // The tests run with no window manager unless their fixture asks for one.
+    virtual WindowManager windowManager() const { return WindowManager::None; }
     void SetUp() override;
     // Closes the game as a player would and expects it to end cleanly, unless the test has already done so.
     void TearDown() override;

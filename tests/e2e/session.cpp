@@ -82,6 +82,72 @@ std::string windowName(Display* dpy, Window w)
     return name.empty() ? textProperty(dpy, w, "WM_NAME", "STRING") : name;
 }
 
+// The viewable window named "Zarvelle" among the children of `w` or below them, or 0. A manager's frame holds
+// it a level or two down; Qt's own unmapped window of that name is passed over.
+Window findViewableGameWindow(Display* dpy, Window w, int depth)
+{
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy, w, &rootReturn, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attrs;
+        if (!XGetWindowAttributes(dpy, children[i], &attrs) || attrs.map_state != IsViewable)
+            continue;
+        if (windowName(dpy, children[i]) == "Zarvelle")
+            found = children[i];
+        else if (depth > 0)
+            found = findViewableGameWindow(dpy, children[i], depth - 1);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// The driver's environment, with each of `set` ("NAME=value") in place of any value the driver has.
+std::vector<std::string> environmentWith(const std::vector<std::string>& set)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view v(*e);
+        bool replaced = false;
+        for (const std::string& s : set)
+            replaced = replaced || v.starts_with(s.substr(0, s.find('=') + 1));
+        if (!replaced)
+            env.emplace_back(v);
+    }
+    env.insert(env.end(), set.begin(), set.end());
+    return env;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Asks politely first, then kills; always reaps.
+void stop(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    const auto start = Clock::now();
+    while (!reap(pid, false)) {
+        if (secondsSince(start) > 3) {
+            ::kill(pid, SIGKILL);
+            reap(pid, true);
+            break;
+        }
+        sleepFor(Millis(5));
+    }
+}
+
 } // namespace
 
 double secondsSince(Clock::time_point t)
@@ -140,21 +206,39 @@ XServer::XServer()
 
 XServer::~XServer()
 {
-    if (m_pid <= 0)
-        return;
-    ::kill(m_pid, SIGTERM);
-    const auto start = Clock::now();
-    while (!reap(m_pid, false)) {
-        if (secondsSince(start) > 3) {
-            ::kill(m_pid, SIGKILL);
-            reap(m_pid, true);
-            break;
-        }
-        sleepFor(Millis(5));
+    stop(m_pid);
+}
+
+Openbox::Openbox(const std::string& display, const std::string& dir)
+{
+    std::filesystem::create_directories(dir);
+    const std::string logPath = dir + "/openbox.log";
+    // No user settings: the stock configuration, and nothing written to the home directory.
+    std::vector<std::string> env = environmentWith(
+        {"DISPLAY=" + display, "XDG_CONFIG_HOME=" + dir + "/config", "XDG_CACHE_HOME=" + dir + "/cache"});
+    std::vector<char*> envp = pointersTo(env);
+    m_pid = fork();
+    if (m_pid < 0)
+        throw std::runtime_error("fork failed");
+    if (m_pid == 0) {
+        dieWithParent();
+        const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int devnull = open("/dev/null", O_RDONLY);
+        dup2(devnull, 0);
+        dup2(log, 1);
+        dup2(log, 2);
+        char* argv[] = {const_cast<char*>("openbox"), const_cast<char*>("--sm-disable"), nullptr};
+        execvpe("openbox", argv, envp.data());
+        _exit(127);
     }
 }
 
-GameSession::GameSession(const std::string& name)
+Openbox::~Openbox()
+{
+    stop(m_pid);
+}
+
+GameSession::GameSession(const std::string& name, WindowManager manager)
 {
     for (int attempt = 0; attempt < 100 && !m_dpy; ++attempt) {
         m_dpy = XOpenDisplay(m_server.display().c_str());
@@ -175,8 +259,15 @@ GameSession::GameSession(const std::string& name)
             c = '_';
     std::filesystem::create_directories(paths().logs);
     m_logPath = paths().logs + "/" + safe + ".log";
-    startGame();
     try {
+        if (manager == WindowManager::Openbox) {
+            const std::string dir = paths().logs + "/" + safe + ".openbox";
+            m_manager.emplace(m_server.display(), dir);
+            waitForWindowManager(dir + "/openbox.log");
+        }
+        // From before the game starts, so that its window's first map and every move after it are seen.
+        XSelectInput(m_dpy, m_root, SubstructureNotifyMask);
+        startGame();
         m_window = findGameWindow(Millis(30000));
     } catch (...) {
         kill();
@@ -213,22 +304,44 @@ GameSession* GameSession::current()
     return s_current;
 }
 
+void GameSession::waitForWindowManager(const std::string& logPath)
+{
+    // Ready once it answers a request: its check window alone shows only that it has begun to start.
+    const Window probe = XCreateSimpleWindow(m_dpy, m_root, 0, 0, 10, 10, 0, 0, 0);
+    const Atom request = XInternAtom(m_dpy, "_NET_REQUEST_FRAME_EXTENTS", False);
+    const Atom extents = XInternAtom(m_dpy, "_NET_FRAME_EXTENTS", False);
+    const bool ready = waitUntil(
+        [&] {
+            XEvent event;
+            std::memset(&event, 0, sizeof event);
+            event.xclient.type = ClientMessage;
+            event.xclient.window = probe;
+            event.xclient.message_type = request;
+            event.xclient.format = 32;
+            XSendEvent(m_dpy, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+            XSync(m_dpy, False);
+            Atom actual = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(m_dpy, probe, extents, 0, 4, False, XA_CARDINAL, &actual, &format, &count, &after,
+                               &data);
+            if (data)
+                XFree(data);
+            return format == 32 && count == 4;
+        },
+        Millis(20000), Millis(20));
+    XDestroyWindow(m_dpy, probe);
+    XSync(m_dpy, False);
+    if (!ready)
+        throw std::runtime_error("openbox did not start; see " + logPath);
+}
+
 void GameSession::startGame()
 {
-    const std::string display = "DISPLAY=" + m_server.display();
     // The game's environment is the driver's, with only the display and the platform plugin set.
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string_view v(*e);
-        if (!v.starts_with("DISPLAY=") && !v.starts_with("QT_QPA_PLATFORM="))
-            env.emplace_back(v);
-    }
-    env.push_back(display);
-    env.emplace_back("QT_QPA_PLATFORM=xcb");
-    std::vector<char*> envp;
-    for (std::string& s : env)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
+    std::vector<std::string> env = environmentWith({"DISPLAY=" + m_server.display(), "QT_QPA_PLATFORM=xcb"});
+    std::vector<char*> envp = pointersTo(env);
 
     m_game = fork();
     if (m_game < 0)
@@ -250,23 +363,8 @@ XID GameSession::findGameWindow(Millis timeout)
 {
     const auto start = Clock::now();
     while (secondsSince(start) * 1000 < static_cast<double>(timeout.count())) {
-        Window rootReturn = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(m_dpy, m_root, &rootReturn, &parent, &children, &count)) {
-            for (unsigned int i = 0; i < count; ++i) {
-                XWindowAttributes attrs;
-                if (!XGetWindowAttributes(m_dpy, children[i], &attrs) || attrs.map_state != IsViewable)
-                    continue;
-                if (windowName(m_dpy, children[i]) == "Zarvelle") {
-                    const Window found = children[i];
-                    XFree(children);
-                    return found;
-                }
-            }
-            if (children)
-                XFree(children);
-        }
+        if (const Window found = findViewableGameWindow(m_dpy, m_root, 2))
+            return found;
         if (!gameRunning())
             throw std::runtime_error("the game ended before its window showed; see " + m_logPath);
         sleepFor(Millis(20));
@@ -335,6 +433,78 @@ Rect GameSession::windowGeometry() const
     XGetWindowAttributes(m_dpy, m_window, &attrs);
     const Point o = origin();
     return {o.x, o.y, attrs.width, attrs.height};
+}
+
+void GameSession::takeEvents()
+{
+    while (XPending(m_dpy) > 0) {
+        XEvent e;
+        XNextEvent(m_dpy, &e);
+        switch (e.type) {
+        case CreateNotify: {
+            const XCreateWindowEvent& c = e.xcreatewindow;
+            if (c.parent == m_root)
+                m_topLevels[c.window].at = {c.x, c.y, c.width + 2 * c.border_width, c.height + 2 * c.border_width};
+            break;
+        }
+        case ConfigureNotify: {
+            const XConfigureEvent& c = e.xconfigure;
+            if (c.event != m_root)
+                break;
+            TopLevel& top = m_topLevels[c.window];
+            const Rect at{c.x, c.y, c.width + 2 * c.border_width, c.height + 2 * c.border_width};
+            // A restacking alone changes no place.
+            if (at == top.at)
+                break;
+            top.at = at;
+            if (top.mapped)
+                top.places.push_back(at);
+            break;
+        }
+        case MapNotify:
+            if (e.xmap.event == m_root) {
+                TopLevel& top = m_topLevels[e.xmap.window];
+                top.mapped = true;
+                top.places.push_back(top.at);
+            }
+            break;
+        case UnmapNotify:
+            if (e.xunmap.event == m_root)
+                m_topLevels[e.xunmap.window].mapped = false;
+            break;
+        case ReparentNotify:
+            // Taken into a frame, it is no top-level any more.
+            if (e.xreparent.event == m_root && e.xreparent.parent != m_root)
+                m_topLevels.erase(e.xreparent.window);
+            break;
+        case DestroyNotify:
+            if (e.xdestroywindow.event == m_root)
+                m_topLevels.erase(e.xdestroywindow.window);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+std::vector<Rect> GameSession::topLevelPlaces()
+{
+    takeEvents();
+    Window top = m_window;
+    for (;;) {
+        Window rootReturn = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_dpy, top, &rootReturn, &parent, &children, &count))
+            return {};
+        if (children)
+            XFree(children);
+        if (parent == m_root || parent == 0)
+            break;
+        top = parent;
+    }
+    const auto it = m_topLevels.find(top);
+    return it == m_topLevels.end() ? std::vector<Rect>{} : it->second.places;
 }
 
 namespace {

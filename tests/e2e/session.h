@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,10 +61,25 @@ private:
     std::string m_display;
 };
 
+enum class WindowManager { None, Openbox };
+
+// openbox managing a display's windows, with its settings and cache in `dir` rather than the user's home.
+class Openbox {
+public:
+    Openbox(const std::string& display, const std::string& dir);
+    ~Openbox();
+    Openbox(const Openbox&) = delete;
+    Openbox& operator=(const Openbox&) = delete;
+
+private:
+    pid_t m_pid = -1;
+};
+
 class GameSession {
 public:
-    // Starts an X server and the game in it, and finds the game's window; `name` names the game's log.
-    explicit GameSession(const std::string& name);
+    // Starts an X server, the window manager if one is asked for, and the game, and finds the game's window;
+    // `name` names the logs.
+    explicit GameSession(const std::string& name, WindowManager manager = WindowManager::None);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -77,6 +93,9 @@ public:
     XID window() const { return m_window; }
     Point origin() const;      // the client area's top-left corner on the screen
     Rect windowGeometry() const;  // on the screen
+    // Where the screen's top-level window that holds the game's window stood, border included: first when it
+    // was mapped, then after each move or resize. It is the manager's frame, or with no manager the window.
+    std::vector<Rect> topLevelPlaces();
 
     // The caption as the window's WM_NAME and as its _NET_WM_NAME.
     std::string wmName() const;
@@ -107,10 +126,21 @@ public:
     static bool waitUntil(const std::function<bool()>& done, Millis timeout, Millis every = Millis(5));
 
 private:
+    struct TopLevel {
+        Rect at;
+        bool mapped = false;
+        std::vector<Rect> places;
+    };
+
+    void waitForWindowManager(const std::string& logPath);
     void startGame();
     XID findGameWindow(Millis timeout);
+    // Reads the root's SubstructureNotify events that came so far into m_topLevels.
+    void takeEvents();
 
     XServer m_server;
+    std::optional<Openbox> m_manager;
+    std::map<XID, TopLevel> m_topLevels;
     Display* m_dpy = nullptr;
     XID m_root = 0;
     XID m_window = 0;

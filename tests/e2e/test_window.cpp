@@ -1,6 +1,7 @@
 // The game's window as it first opens, and the title screen in it.
 #include "game_test.h"
 
+#include <cstdio>
 #include <set>
 
 namespace e2e {
@@ -8,6 +9,12 @@ namespace {
 
 using Window = GameTest;
 using TitleScreen = GameTest;
+
+// The window as a window manager frames it.
+class FramedWindow : public GameTest {
+protected:
+    WindowManager windowManager() const override { return WindowManager::Openbox; }
+};
 
 TEST_F(Window, OpensCentredOnTheScreenWithItsCaptionAndA905By641ClientArea)
 {
@@ -19,6 +26,28 @@ TEST_F(Window, OpensCentredOnTheScreenWithItsCaptionAndA905By641ClientArea)
     // Centred to the pixel: the margins either side differ by at most the odd pixel left over.
     EXPECT_LE(std::abs(at.x - (layout::screenWidth - at.right())), 1) << describe(at);
     EXPECT_LE(std::abs(at.y - (layout::screenHeight - at.bottom())), 1) << describe(at);
+}
+
+TEST_F(FramedWindow, OpensCentredFrameIncludedAndIsNotMovedOnceMapped)
+{
+    // Time for a late move, after the title screen is drawn, to show.
+    settledWindow();
+    const std::vector<Rect> places = game().topLevelPlaces();
+    ASSERT_FALSE(places.empty()) << "the frame was never seen mapped";
+    const Rect client = game().windowGeometry();
+    // Else the manager did not frame the window, and the test would prove nothing.
+    ASSERT_TRUE(places.back().contains(client) && places.back().h > client.h)
+        << describe(places.back()) << " around " << describe(client);
+    const Rect frame = places.front();
+    std::printf("[ measured ] frame %s: its centre %+.1f, %+.1f px from the screen's\n", describe(frame).c_str(),
+                frame.x + frame.w / 2.0 - layout::screenWidth / 2.0,
+                frame.y + frame.h / 2.0 - layout::screenHeight / 2.0);
+    EXPECT_LE(std::abs(frame.x - (layout::screenWidth - frame.right())), 1) << describe(frame);
+    EXPECT_LE(std::abs(frame.y - (layout::screenHeight - frame.bottom())), 1) << describe(frame);
+    std::string later;
+    for (size_t i = 1; i < places.size(); ++i)
+        later += " " + describe(places[i]);
+    EXPECT_EQ(places.size(), 1u) << "mapped at " << describe(frame) << ", then at" << later;
 }
 
 TEST_F(Window, OffersAYellowSmilingFaceIconAt16And32Pixels)
