@@ -537,17 +537,27 @@ void cloud(Card& c, Rgb fill)
     c.paintOutlined(cloudShape(), fill, midGrey);
 }
 
+// The sun, 49 by 49 (columns and rows 3 to 51): a disc and eight rays of one length, all plain
+// yellow, since an edge of another colour would outweigh the yellow of rays this thin.
 Mask sunShape()
 {
+    Mask east, southEast;
+    for (int y = 0; y < cardSize; ++y)
+        for (int x = 0; x < cardSize; ++x) {
+            // Offsets from the centre pixel are whole numbers, so no test here falls on a tie.
+            const int dx = x - 27, dy = y - 27;
+            // 3 wide out to the square's edge; one pixel at each end rounds the ray off, and at
+            // the tip keeps face 27's cloud from leaving a corner of the ray showing.
+            east.set(x, y, dx >= 14 && dx <= 24 && std::abs(dy) <= (dx == 14 || dx == 24 ? 0 : 1));
+            // Along the diagonal, dx + dy and dx - dy are the distances along and across,
+            // times the square root of 2.
+            const int along = dx + dy, across = std::abs(dx - dy);
+            southEast.set(x, y, along >= 20 && along <= 34 && across <= (along == 20 || along == 34 ? 0 : 2));
+        }
+    // Turning one ray of each kind gives all eight the same pixels.
     Mask m = cover(disc(mid, mid, 10.6));
-    for (int i = 0; i < 8; ++i) {
-        const double a = i * std::numbers::pi / 4;
-        const double dx = std::cos(a), dy = std::sin(a);
-        // Rays along the axes reach the 49 by 49 square's edge (rows and columns 3 to 51);
-        // the diagonal ones stop short, where a round sun's rays would.
-        const double outer = (i % 2 == 0) ? 24.5 : 20.5;
-        m |= cover(bar({mid + 14.0 * dx, mid + 14.0 * dy}, {mid + outer * dx, mid + outer * dy}, 3.0));
-    }
+    for (int t = 0; t < 4; ++t)
+        m |= turned(east, t) | turned(southEast, t);
     return m;
 }
 
@@ -564,12 +574,12 @@ Card weather(int kind)
     switch (kind) {
     case 26: {
         Card c(skyClear);
-        c.paintOutlined(sunShape(), yellow, Rgb{230, 170, 0});
+        c.paint(sunShape(), yellow);
         return c;
     }
     case 27: {
         Card c(skyClear);
-        c.paintOutlined(sunShape(), yellow, Rgb{230, 170, 0});
+        c.paint(sunShape(), yellow);
         cloud(c, lightGrey);
         return c;
     }

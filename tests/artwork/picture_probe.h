@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace probe {
@@ -159,6 +160,7 @@ struct Blob {
     int pixels = 0;
     double cx = 0, cy = 0;   // mean pixel position
     bool touchesFrame = false;
+    std::vector<std::pair<int, int>> points;
 };
 
 // Connected groups of passing field pixels, in the order of their first pixel (row by row).
@@ -177,6 +179,7 @@ inline std::vector<Blob> blobs(const QImage& img, const PixelTest& test, bool ac
                 auto [x, y] = stack.back();
                 stack.pop_back();
                 b.box.add(x, y);
+                b.points.push_back({x, y});
                 ++b.pixels;
                 b.cx += x;
                 b.cy += y;

@@ -568,9 +568,23 @@ TEST(Weather, the_cloud_is_grey_in_the_upper_right_and_dark_in_the_storm)
     }
 }
 
-TEST(Weather, the_part_cloudy_sun_is_the_sun_behind_the_cloud)
+TEST(Weather, the_sun_is_even_and_yellow_and_the_part_cloudy_one_is_behind_the_cloud)
 {
     const QImage sun = face(26), cloud = face(28), both = face(27);
+    for (int y = 0; y < 55; ++y)
+        for (int x = 0; x < 55; ++x) {
+            ASSERT_EQ(sun.pixel(x, y), sun.pixel(54 - x, y)) << "mirrored, at " << x << "," << y;
+            ASSERT_EQ(sun.pixel(x, y), sun.pixel(54 - y, x)) << "turned a quarter, at " << x << "," << y;
+        }
+    // Whatever edges the disc and each ray, yellow is what most of each shows.
+    const auto parts = blobs(sun, isNot(skyClear), true);
+    ASSERT_EQ(parts.size(), 9u) << "the disc and eight rays";
+    for (const Blob& b : parts) {
+        int yellowPixels = 0;
+        for (auto [x, y] : b.points)
+            yellowPixels += sun.pixel(x, y) == yellow ? 1 : 0;
+        EXPECT_GT(2 * yellowPixels, b.pixels) << "part at " << b.box.left << "," << b.box.top;
+    }
     int hiddenSun = 0;
     for (int y = 1; y <= 53; ++y)
         for (int x = 1; x <= 53; ++x) {
@@ -582,6 +596,9 @@ TEST(Weather, the_part_cloudy_sun_is_the_sun_behind_the_cloud)
     // What the cloud covers is the sun's upper right: its upper-right ray is gone.
     EXPECT_EQ(sun.pixel(40, 14), yellow);
     EXPECT_NE(both.pixel(40, 14), yellow);
+    // And it covers whole ends of rays: no crumb of one peeps out past its edge.
+    for (const Blob& b : blobs(both, [](QRgb p) { return p != skyClear && p != lightGrey && p != midGrey; }, true))
+        EXPECT_GE(b.pixels, 10) << "at " << b.box.left << "," << b.box.top;
 }
 
 TEST(Weather, raindrops_fall_below_the_cloud)
