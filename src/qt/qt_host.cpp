@@ -6,13 +6,11 @@
 #include "qt/card_table.h"
 #include "qt/label_setup.h"
 #include "qt/pixel_geometry.h"
+#include "qt/window_placement.h"
 #include "toolkit/hit_test.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
-#include <QStyle>
 #include <QTimer>
 
 namespace zarvelle::qt {
@@ -129,10 +127,7 @@ void QtHost::catchUpTicksOf(toolkit::Timer& timer)
 void QtHost::start()
 {
     deliver([this] { m_form.Load(); });
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen)
-        m_window->setGeometry(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, m_window->size(), screen->availableGeometry()));
+    placeCentred(*m_window);
     m_window->show();
 }
 
