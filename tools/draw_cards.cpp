@@ -605,9 +605,10 @@ Card weather(int kind)
         Card c(skyStorm);
         cloud(c, midGrey);
         // The bolt starts under the cloud's left part and strikes down into the frame, which
-        // then cuts its point off.
-        const Mask bolt = cover(polygon({{29, 33}, {35, 33}, {30.5, 42}, {34, 42}, {23, 60},
-                                         {27.5, 45}, {24, 45}}));
+        // then cuts its point off. It is broad enough that its one-pixel edge stays well short
+        // of half its pixels, so it reads yellow.
+        const Mask bolt = cover(polygon({{27.5, 33}, {36, 33}, {31, 41.5}, {36, 41.5}, {22, 60},
+                                         {26.5, 46}, {21, 46}}));
         c.paintOutlined(bolt, yellow, Rgb{160, 120, 0});
         c.paint(raindrop(41, 38), blue);
         return c;

@@ -634,6 +634,10 @@ TEST(Weather, the_bolt_strikes_from_under_the_cloud_to_the_bottom_of_the_field)
     ASSERT_EQ(bottom.size(), 1u) << "reaches row 53";
     EXPECT_GE(bottom[0].first, bolt.left - 1);
     EXPECT_LE(bottom[0].last, bolt.right + 1);
+    // Its edge, of whatever colour, leaves it reading yellow: three in five of its pixels.
+    const int yellowPixels = count(img, is(yellow));
+    const int boltPixels = count(img, [](QRgb p) { return p != skyStorm && p != midGrey && p != blue; });
+    EXPECT_GE(5 * yellowPixels, 3 * boltPixels) << yellowPixels << " yellow of " << boltPixels;
 }
 
 // ---- Roman numerals -------------------------------------------------------------------------
