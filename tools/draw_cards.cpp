@@ -716,11 +716,21 @@ Card oneWay()
     return c;
 }
 
+// The pixels of a shape that touch its outside across an edge: a line one pixel thin that
+// steps only diagonally, so it looks equally thick all the way round a circle.
+Mask edgeLine(const Mask& m)
+{
+    return m - eroded(m);
+}
+
 Card noStopping()
 {
     Card c;
-    c.paint(disc(mid, mid, 21.5), red);
-    c.paint(cover(disc(mid, mid, 20.0)) - cover(disc(mid, mid, 19.0)), yellow);
+    const Mask sign = cover(disc(mid, mid, 21.5));
+    c.paint(sign, red);
+    // The yellow line is the second line of pixels in from the edge, so one pixel of red stays
+    // outside it everywhere.
+    c.paint(edgeLine(eroded(sign)), yellow);
     const Mask inner = cover(disc(mid, mid, 15.2));
     c.paint(inner, blue);
     const Mask x = cover(bar({mid - 16, mid - 16}, {mid + 16, mid + 16}, 5.0))
@@ -732,12 +742,24 @@ Card noStopping()
 Card keepRight()
 {
     Card c;
-    c.paint(disc(mid, mid, 21.5), blue);
-    c.paint(cover(disc(mid, mid, 20.0)) - cover(disc(mid, mid, 19.0)), white);
-    // A filled arrow along the falling diagonal, its head towards the lower right.
-    const Mask shaft = cover(bar({mid - 10.5, mid - 10.5}, {mid + 3, mid + 3}, 5.5));
-    const Mask head = cover(polygon({{mid + 11.5, mid + 11.5}, {mid + 11.5, mid - 2.5}, {mid - 2.5, mid + 11.5}}));
-    c.paint(shaft | head, white);
+    const Mask sign = cover(disc(mid, mid, 21.5));
+    c.paint(sign, blue);
+    // The white ring is the second line of pixels in from the edge, so one pixel of blue stays
+    // outside it everywhere.
+    c.paint(edgeLine(eroded(sign)), white);
+    // A filled arrow along the falling diagonal, its head towards the lower right. In whole
+    // pixels from the centre, dx + dy runs along the arrow and dx - dy across it.
+    Mask arrow;
+    for (int y = 0; y < cardSize; ++y)
+        for (int x = 0; x < cardSize; ++x) {
+            const int dx = x - 27, dy = y - 27;
+            // The shaft, 5 wide, runs on into the head so the two are one piece.
+            const bool shaft = dx + dy >= -21 && dx + dy <= 10 && std::abs(dx - dy) <= 3;
+            // The head: a right-angled triangle whose point is the corner of a row and a column.
+            const bool head = dx <= 11 && dy <= 11 && dx + dy >= 9;
+            arrow.set(x, y, shaft || head);
+        }
+    c.paint(arrow, white);
     return c;
 }
 

@@ -726,6 +726,31 @@ TEST(RoadSigns, one_way_arrow_points_right)
     EXPECT_EQ(img.pixel(4, 27), white) << "the thin line just inside the edge";
 }
 
+// A thin ring drawn evenly: one closed line whose pixels never have a neighbour both beside and
+// above or below, which would thicken it there, and whose outermost rows and columns are runs,
+// not one pixel stepping out at the compass points.
+void expectEvenThinRing(const QImage& img, QRgb colour)
+{
+    // Between what the sign carries inside and the field outside.
+    const QImage line = keep(img, [](int x, int y) {
+        const double r = std::hypot(x - 27, y - 27);
+        return r > 17 && r <= 21.5;
+    }, blue);
+    EXPECT_EQ(blobs(line, is(colour), true).size(), 1u);
+    for (int y = fieldFirst + 1; y < fieldLast; ++y)
+        for (int x = fieldFirst + 1; x < fieldLast; ++x) {
+            if (line.pixel(x, y) != colour)
+                continue;
+            const bool beside = line.pixel(x - 1, y) == colour || line.pixel(x + 1, y) == colour;
+            const bool aboveOrBelow = line.pixel(x, y - 1) == colour || line.pixel(x, y + 1) == colour;
+            EXPECT_FALSE(beside && aboveOrBelow) << "thick at " << x << "," << y;
+        }
+    const Extent e = extent(line, is(colour));
+    for (const auto& edge : {rowRuns(line, e.top, is(colour)), rowRuns(line, e.bottom, is(colour)),
+                             columnRuns(line, e.left, is(colour)), columnRuns(line, e.right, is(colour))})
+        EXPECT_GE(edge.at(0).length(), 3);
+}
+
 TEST(RoadSigns, no_stopping_has_a_yellow_line_near_the_rings_edge_and_a_red_cross_on_blue)
 {
     const QImage img = face(41);
@@ -742,6 +767,7 @@ TEST(RoadSigns, no_stopping_has_a_yellow_line_near_the_rings_edge_and_a_red_cros
     EXPECT_EQ(img.pixel(27, 16), blue);
     EXPECT_EQ(img.pixel(16, 27), blue);
     EXPECT_EQ(img.pixel(27, 8), red) << "the ring";
+    expectEvenThinRing(img, yellow);
 }
 
 TEST(RoadSigns, keep_right_arrow_points_down_to_the_right)
@@ -762,7 +788,10 @@ TEST(RoadSigns, keep_right_arrow_points_down_to_the_right)
     // The head carries more white than the tail end of the shaft.
     EXPECT_GT(sx / n, 27.5);
     EXPECT_GT(sy / n, 27.5);
+    const QImage arrowOnly = keep(img, [](int x, int y) { return std::hypot(x - 27, y - 27) < 16; }, blue);
+    EXPECT_EQ(blobs(arrowOnly, is(white), false).size(), 1u) << "shaft and head are one piece";
     EXPECT_EQ(img.pixel(27, 7), white) << "the white ring just inside the edge";
+    expectEvenThinRing(img, white);
 }
 
 TEST(RoadSigns, traffic_lights_are_red_yellow_green_down_the_middle_of_a_bordered_triangle)
