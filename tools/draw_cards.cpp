@@ -238,6 +238,20 @@ Pt tangentPoint(Pt c, double r, Pt p, int side)
     return {c.x + r * std::cos(a), c.y + r * std::sin(a)};
 }
 
+// A stroke along a cubic Bezier curve, as wide as 2 * r0 at its start and 2 * r1 at its end.
+Mask taperedStroke(const std::array<Pt, 4>& p, double r0, double r1)
+{
+    constexpr int steps = 200;
+    Mask m;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps, u = 1 - t;
+        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+        const Pt at{a * p[0].x + b * p[1].x + c * p[2].x + d * p[3].x, a * p[0].y + b * p[1].y + c * p[2].y + d * p[3].y};
+        m |= cover(disc(at.x, at.y, r0 + (r1 - r0) * t));
+    }
+    return m;
+}
+
 // ---- A card picture -------------------------------------------------------------------------
 
 class Card {
@@ -940,20 +954,16 @@ Card music(int kind)
         c.paint(box(23, high + 4, 23, bottomLine), black);
         break;
     default: {
-        // Head, stem and flag together are centred: columns 19 to 35.
+        // Head, stem and flag together are centred: columns 19 to 36.
         c.paint(noteHead(19, low, false), black);
         const int stemX = 27;
         c.paint(box(stemX, topLine, stemX, low + 2), black);
-        // The flag: a band that leaves the stem's top and swings down and out to the right,
-        // thick near the stem and thinning to its tip.
-        const Region flag = [=](double x, double y) {
-            const double t = (y - topLine) / 15.0;   // 0 at the top of the stem, 1 at the tip
-            if (t < 0 || t > 1)
-                return false;
-            const double outer = stemX + 1 + 8.5 * std::sin(t * std::numbers::pi * 0.62);
-            const double width = 4.5 * (1 - t) + 1.5;
-            return x >= stemX + 1 && x <= outer + 0.5 && x >= outer + 0.5 - width;
-        };
+        // The flag: a stroke that leaves the top of the stem, swells out to the right and curls
+        // down, thinning to a point two rows clear of the middle line. Only where it hangs from
+        // the stem and where it crosses the second line does it meet the staff.
+        Mask flag = taperedStroke({{{28.5, 13.0}, {34.5, 14.5}, {37.5, 19.5}, {34.0, 25.0}}}, 2.5, 0.7);
+        // Nothing of it left of the stem or above its top.
+        flag -= box(0, 0, stemX, cardSize - 1) | box(0, 0, cardSize - 1, topLine - 1);
         c.paint(flag, black);
         break;
     }

@@ -986,6 +986,12 @@ TEST(Music, heads_stems_beam_and_flag_stand_where_each_note_has_them)
             EXPECT_GE(far.left, stemX) << "the flag hangs on the stem's right";
             EXPECT_GT(far.right, stemX + 3);
             EXPECT_EQ(far.top, 12);
+            // Below the far space it curls down and back in, its tip clear of the middle line.
+            const Extent lower = wideInk(img, 20, 26, stemX + 1, 48);
+            ASSERT_FALSE(lower.empty());
+            EXPECT_LT(lower.bottom, 26) << "a white row between the tip and the line";
+            const auto tip = rowRuns(img, lower.bottom, is(black), stemX + 1, 48);
+            EXPECT_LE(tip.back().last, std::max(far.right, lower.right) - 2) << "curls back toward the stem";
         } else {
             EXPECT_TRUE(far.empty());
         }
