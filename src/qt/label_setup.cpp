@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -75,12 +76,18 @@ QString heaviestSansFamily()
 // otherwise the heaviest sans face there is. Empty: Qt's own sans-serif default.
 QString labelFamily(const QString& wanted)
 {
+    // Asked once per face: every label has the same, and the font database is slow to ask.
+    static std::map<QString, QString> chosen;
+    auto [it, added] = chosen.try_emplace(wanted);
+    if (!added)
+        return it->second;
     if (QFontDatabase::hasFamily(wanted))
-        return wanted;
-    if (QFontDatabase::styles(lato).contains(QStringLiteral("Black")))
-        return lato;
-    static const QString heaviest = heaviestSansFamily();
-    return heaviest;
+        it->second = wanted;
+    else if (QFontDatabase::styles(lato).contains(QStringLiteral("Black")))
+        it->second = lato;
+    else
+        it->second = heaviestSansFamily();
+    return it->second;
 }
 
 QFont faceAt(const toolkit::Font& font, const QString& family, int pixelSize)
