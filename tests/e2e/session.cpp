@@ -131,6 +131,27 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings)
     return pointers;
 }
 
+// Runs `argv` (found on PATH) with `env`, its input from /dev/null and its output and errors into `logPath`.
+pid_t spawnLogged(std::vector<std::string> argv, std::vector<std::string> env, const std::string& logPath)
+{
+    std::vector<char*> args = pointersTo(argv);
+    std::vector<char*> envp = pointersTo(env);
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dieWithParent();
+        const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int devnull = open("/dev/null", O_RDONLY);
+        dup2(devnull, 0);
+        dup2(log, 1);
+        dup2(log, 2);
+        execvpe(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 // Asks politely first, then kills; always reaps.
 void stop(pid_t pid)
 {
@@ -214,23 +235,10 @@ Openbox::Openbox(const std::string& display, const std::string& dir)
     std::filesystem::create_directories(dir);
     const std::string logPath = dir + "/openbox.log";
     // No user settings: the stock configuration, and nothing written to the home directory.
-    std::vector<std::string> env = environmentWith(
-        {"DISPLAY=" + display, "XDG_CONFIG_HOME=" + dir + "/config", "XDG_CACHE_HOME=" + dir + "/cache"});
-    std::vector<char*> envp = pointersTo(env);
-    m_pid = fork();
-    if (m_pid < 0)
-        throw std::runtime_error("fork failed");
-    if (m_pid == 0) {
-        dieWithParent();
-        const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int devnull = open("/dev/null", O_RDONLY);
-        dup2(devnull, 0);
-        dup2(log, 1);
-        dup2(log, 2);
-        char* argv[] = {const_cast<char*>("openbox"), const_cast<char*>("--sm-disable"), nullptr};
-        execvpe("openbox", argv, envp.data());
-        _exit(127);
-    }
+    m_pid = spawnLogged(
+        {"openbox", "--sm-disable"},
+        environmentWith({"DISPLAY=" + display, "XDG_CONFIG_HOME=" + dir + "/config", "XDG_CACHE_HOME=" + dir + "/cache"}),
+        logPath);
 }
 
 Openbox::~Openbox()
@@ -340,23 +348,8 @@ void GameSession::waitForWindowManager(const std::string& logPath)
 void GameSession::startGame()
 {
     // The game's environment is the driver's, with only the display and the platform plugin set.
-    std::vector<std::string> env = environmentWith({"DISPLAY=" + m_server.display(), "QT_QPA_PLATFORM=xcb"});
-    std::vector<char*> envp = pointersTo(env);
-
-    m_game = fork();
-    if (m_game < 0)
-        throw std::runtime_error("fork failed");
-    if (m_game == 0) {
-        dieWithParent();
-        const int log = open(m_logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int devnull = open("/dev/null", O_RDONLY);
-        dup2(devnull, 0);
-        dup2(log, 1);
-        dup2(log, 2);
-        char* argv[] = {paths().game.data(), nullptr};
-        execve(paths().game.c_str(), argv, envp.data());
-        _exit(127);
-    }
+    m_game = spawnLogged({paths().game}, environmentWith({"DISPLAY=" + m_server.display(), "QT_QPA_PLATFORM=xcb"}),
+                         m_logPath);
 }
 
 XID GameSession::findGameWindow(Millis timeout)
